@@ -1,0 +1,73 @@
+#pragma once
+
+// The carrier: a plain image of 0x00BBGGRR pixels, row by row from the top-left
+// corner. Reads outside the image give the invalid colour; writes outside change
+// nothing.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zarventa {
+
+using Colour = std::uint32_t;
+
+inline constexpr Colour kInvalidColour = 0xFFFFFFFFu;
+
+constexpr Colour ColourOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return Colour{red} | (Colour{green} << 8) | (Colour{blue} << 16);
+}
+constexpr std::uint8_t RedOf(Colour colour) {
+    return static_cast<std::uint8_t>(colour);
+}
+constexpr std::uint8_t GreenOf(Colour colour) {
+    return static_cast<std::uint8_t>(colour >> 8);
+}
+constexpr std::uint8_t BlueOf(Colour colour) {
+    return static_cast<std::uint8_t>(colour >> 16);
+}
+
+class CarrierImage {
+  public:
+    // The largest carrier we hold in memory: 1 GiB of pixels.
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t{1} << 30;
+
+    CarrierImage() = default;
+    // Throws std::length_error when the size is negative or exceeds kMaxBytes.
+    CarrierImage(std::int32_t width, std::int32_t height, Colour fill = 0);
+
+    static bool SizeFits(std::int64_t width, std::int64_t height);
+
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+    bool Contains(std::int64_t x, std::int64_t y) const {
+        return x >= 0 && y >= 0 && x < width_ && y < height_;
+    }
+
+    Colour ColourAt(std::int64_t x, std::int64_t y) const {
+        return Contains(x, y) ? pixels_[Offset(x, y)] : kInvalidColour;
+    }
+    void SetColour(std::int64_t x, std::int64_t y, Colour colour) {
+        if (Contains(x, y)) {
+            pixels_[Offset(x, y)] = colour;
+        }
+    }
+
+    std::span<Colour> Row(std::int32_t y);
+    std::span<const Colour> Row(std::int32_t y) const;
+    std::span<const Colour> Pixels() const { return pixels_; }
+
+    friend bool operator==(const CarrierImage&, const CarrierImage&) = default;
+
+  private:
+    std::size_t Offset(std::int64_t x, std::int64_t y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x);
+    }
+
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::vector<Colour> pixels_;
+};
+
+}  // namespace zarventa

@@ -1,0 +1,71 @@
+#include "codec/pixel_grid.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace zarventa {
+namespace {
+
+bool InsideCarrier(const CarrierImage& carrier, PixelXY xy) {
+    // Compared as doubles so that no out-of-range value is ever converted.
+    return xy.x >= 0 && xy.y >= 0 && xy.x < carrier.Width() && xy.y < carrier.Height();
+}
+
+}  // namespace
+
+float PixelGrid::PixelCount() const {
+    const auto width = static_cast<float>(carrier_.Width());
+    const auto height = static_cast<float>(carrier_.Height());
+    return width * height;
+}
+
+PixelXY IndexToXY(double index, float width) {
+    const double w = width;
+    if (!(index >= w) || !(w > 0)) {
+        return {index, 0};
+    }
+    double y = std::floor(index / w);
+    double x = index - y * w;
+    // The quotient can round up across a whole number; repeated subtraction never does.
+    if (x < 0) {
+        y -= 1;
+        x += w;
+    } else if (x >= w) {
+        y += 1;
+        x -= w;
+    }
+    return {x, y};
+}
+
+PixelXY PixelGrid::IndexToXY(double index) const {
+    return zarventa::IndexToXY(index, static_cast<float>(carrier_.Width()));
+}
+
+Channels PixelGrid::ReadChannels(PixelXY xy) const {
+    if (!InsideCarrier(carrier_, xy)) {
+        return ChannelsOf(kInvalidColour);
+    }
+    return ChannelsOf(
+        carrier_.ColourAt(static_cast<std::int64_t>(xy.x), static_cast<std::int64_t>(xy.y)));
+}
+
+double PixelGrid::NextPosition(double position, double step, float pixelCount) {
+    double next = position + step;
+    if (next >= pixelCount) {
+        next -= pixelCount;
+    }
+    return next;
+}
+
+void WritePixel(CarrierImage& carrier, PixelXY xy, Channels channels) {
+    if (!InsideCarrier(carrier, xy)) {
+        return;
+    }
+    assert(channels.r >= 0 && channels.r <= 255 && channels.g >= 0 && channels.g <= 255 &&
+           channels.b >= 0 && channels.b <= 255);
+    const Colour colour = static_cast<Colour>(channels.r) + 256u * static_cast<Colour>(channels.g) +
+                          65536u * static_cast<Colour>(channels.b);
+    carrier.SetColour(static_cast<std::int64_t>(xy.x), static_cast<std::int64_t>(xy.y), colour);
+}
+
+}  // namespace zarventa

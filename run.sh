@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Zarventa and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/setup.sh run
+if [[ ! -f build/CMakeCache.txt ]]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build --parallel "$(nproc)"
+
+if [[ -x build/ui/zarventa ]]; then
+    exec build/ui/zarventa "$@"
+fi
+echo "Built the codec library. The window is not there yet; nothing to start."

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a build needs, and nothing that is already there.
+#   scripts/setup.sh run    packages to build and run the program
+#   scripts/setup.sh test   those plus what the test suite, benchmarks and fuzzers need
+set -euo pipefail
+
+run_packages=(cmake g++ ninja-build qt6-base-dev)
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3-pil
+    xvfb x11-utils clang libclang-rt-14-dev fonts-dejavu-core)
+
+case "${1:-run}" in
+    run) wanted=("${run_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 run|test" >&2; exit 1 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+as_root() {
+    if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
+echo "Installing missing Debian packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+# A fresh machine may have no package lists yet, or stale ones.
+if ! apt-cache show "${missing[@]}" >/dev/null 2>&1; then
+    as_root apt-get update
+fi
+as_root apt-get install -y --no-install-recommends "${missing[@]}"
