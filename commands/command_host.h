@@ -1,0 +1,62 @@
+#pragma once
+
+// What the Encode and Decode commands take from the program that runs them: the
+// window, or the command-line front end.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "codec/carrier_image.h"
+#include "commands/operation_state.h"
+
+namespace zarventa {
+
+// A modal message window with a text and an OK button. An empty title stands for the
+// application's title, "Zarventa".
+struct Dialog {
+    std::u16string text;
+    std::u16string title;
+    bool informationIcon = false;
+    friend bool operator==(const Dialog&, const Dialog&) = default;
+};
+
+// What a command does after it has yielded to pending events.
+enum class AfterYield {
+    kGoOn,
+    // The program is ending (Exit, or the window closed): the command stops where it
+    // is, with no further change and no dialog.
+    kAbandon,
+};
+
+class CommandHost {
+public:
+    virtual ~CommandHost() = default;
+
+    virtual OperationState& State() = 0;
+    virtual CarrierImage& Carrier() = 0;
+
+    virtual std::u16string KeywordText() const = 0;
+    // The keyword box's selection; the keyword stride leaves it on the last character
+    // it looked up.
+    virtual void SetKeywordSelection(std::size_t start, std::size_t length) = 0;
+
+    // The message text, with CR LF line breaks; lengths and positions count UTF-16 code
+    // units. Every change must reach the host (it keeps the length counter).
+    virtual std::size_t MessageLength() const = 0;
+    // Up to `length` characters from `start`; fewer where the text ends.
+    virtual std::u16string MessageSlice(std::size_t start, std::size_t length) const = 0;
+    virtual std::u16string MessageText() const = 0;
+    virtual void SetMessageText(std::u16string_view text) = 0;
+    virtual void AppendToMessage(std::u16string_view piece) = 0;
+    virtual void SetMessageSelection(std::size_t start, std::size_t length) = 0;
+
+    virtual void SetCaption(std::u16string_view caption) = 0;
+    virtual void ShowDialog(const Dialog& dialog) = 0;
+    [[nodiscard]] virtual AfterYield YieldToPendingEvents() = 0;
+
+    // The decimal separator of the user's locale, for the progress caption.
+    virtual std::u16string DecimalSeparator() const = 0;
+};
+
+}  // namespace zarventa

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+namespace zarventa::texts {
+
+inline constexpr std::u16string_view kKeyBadLength = u"Key is invalid (bad length)!";
+inline constexpr std::u16string_view kKeyNoStep =
+    u"Key is invalid (no usable step)!  Please choose another keyword.";
+inline constexpr std::u16string_view kKeyUnusableWithPicture =
+    u"This keyword cannot be used with this picture.  Please choose another keyword.";
+
+inline constexpr std::u16string_view kImageTooSmall =
+    u"Image is too small.  Message will not be encoded into it.  Please shorten the message "
+    u"or increase the picture size.";
+inline constexpr std::u16string_view kEncodingCancelled =
+    u"Encoding Cancelled.  Picture only partially encoded.";
+inline constexpr std::u16string_view kEncodingComplete = u"Encoding Complete!";
+inline constexpr std::u16string_view kEncodingFailed = u"Encoding Failed: Integrity Tests Failed";
+
+inline constexpr std::u16string_view kDecodingComplete = u"Decoding Complete!";
+inline constexpr std::u16string_view kDecodingCancelled =
+    u"Decoding Cancelled.  Message in picture only partially decoded.  Encoded data was not "
+    u"damaged.";
+inline constexpr std::u16string_view kNoHiddenMessage =
+    u"No hidden message was found with this keyword.";
+
+inline constexpr std::u16string_view kTerminator = u"***";
+
+}  // namespace zarventa::texts
