@@ -4,14 +4,10 @@
 #include <cmath>
 
 namespace zarventa {
-namespace {
-
-bool InsideCarrier(const CarrierImage& carrier, PixelXY xy) {
+bool IsInside(const CarrierImage& carrier, PixelXY xy) {
     // Compared as doubles so that no out-of-range value is ever converted.
     return xy.x >= 0 && xy.y >= 0 && xy.x < carrier.Width() && xy.y < carrier.Height();
 }
-
-}  // namespace
 
 float PixelGrid::PixelCount() const {
     const auto width = static_cast<float>(carrier_.Width());
@@ -42,7 +38,7 @@ PixelXY PixelGrid::IndexToXY(double index) const {
 }
 
 Channels PixelGrid::ReadChannels(PixelXY xy) const {
-    if (!InsideCarrier(carrier_, xy)) {
+    if (!IsInside(carrier_, xy)) {
         return ChannelsOf(kInvalidColour);
     }
     return ChannelsOf(
@@ -58,7 +54,7 @@ double PixelGrid::NextPosition(double position, double step, float pixelCount) {
 }
 
 void WritePixel(CarrierImage& carrier, PixelXY xy, Channels channels) {
-    if (!InsideCarrier(carrier, xy)) {
+    if (!IsInside(carrier, xy)) {
         return;
     }
     assert(channels.r >= 0 && channels.r <= 255 && channels.g >= 0 && channels.g <= 255 &&

@@ -55,6 +55,9 @@ class PixelGrid {
     const CarrierImage& carrier_;
 };
 
+// Whether (x, y) names a pixel of the carrier.
+bool IsInside(const CarrierImage& carrier, PixelXY xy);
+
 // Index to column and row for a width read as a single-precision number.
 PixelXY IndexToXY(double index, float width);
 

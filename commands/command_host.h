@@ -30,7 +30,7 @@ enum class AfterYield {
 };
 
 class CommandHost {
-public:
+  public:
     virtual ~CommandHost() = default;
 
     virtual OperationState& State() = 0;

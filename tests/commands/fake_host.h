@@ -1,0 +1,90 @@
+#pragma once
+
+// A command host that records what the commands show and lets a test act at each
+// yield, as a user would between two symbols.
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "commands/command_host.h"
+
+namespace zarventa::testing {
+
+// A picture of random colours, so that a walk over it reads random symbols.
+inline CarrierImage NoisyCarrier(std::int32_t width, std::int32_t height, unsigned seed = 7) {
+    CarrierImage carrier(width, height);
+    std::mt19937 random(seed);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (Colour& colour : carrier.Row(y)) {
+            colour = random() & 0xFFFFFFu;
+        }
+    }
+    return carrier;
+}
+
+class FakeHost : public CommandHost {
+  public:
+    OperationState state;
+    CarrierImage carrier = NoisyCarrier(20, 15);
+    std::u16string keyword = u"Tamik";
+    std::u16string message;
+    std::u16string caption = u"Zarventa v1.60";
+    std::u16string separator = u".";
+    std::vector<Dialog> dialogs;
+    std::vector<std::u16string> captions;
+    std::size_t messageChanges = 0;
+    std::size_t keywordSelectionStart = 0;
+    std::size_t keywordSelectionLength = 0;
+    std::size_t messageSelectionStart = 0;
+    std::size_t messageSelectionLength = 0;
+    int yields = 0;
+    // Runs at every yield, with the yield's 1-based number.
+    std::function<AfterYield(FakeHost&, int)> onYield;
+
+    std::vector<std::u16string> DialogTexts() const {
+        std::vector<std::u16string> texts;
+        for (const Dialog& dialog : dialogs) {
+            texts.push_back(dialog.text);
+        }
+        return texts;
+    }
+
+    OperationState& State() override { return state; }
+    CarrierImage& Carrier() override { return carrier; }
+    std::u16string KeywordText() const override { return keyword; }
+    void SetKeywordSelection(std::size_t start, std::size_t length) override {
+        keywordSelectionStart = start;
+        keywordSelectionLength = length;
+    }
+    std::size_t MessageLength() const override { return message.size(); }
+    std::u16string MessageSlice(std::size_t start, std::size_t length) const override {
+        return start < message.size() ? message.substr(start, length) : std::u16string();
+    }
+    std::u16string MessageText() const override { return message; }
+    void SetMessageText(std::u16string_view text) override {
+        message = text;
+        ++messageChanges;
+    }
+    void AppendToMessage(std::u16string_view piece) override {
+        message += piece;
+        ++messageChanges;
+    }
+    void SetMessageSelection(std::size_t start, std::size_t length) override {
+        messageSelectionStart = start;
+        messageSelectionLength = length;
+    }
+    void SetCaption(std::u16string_view text) override {
+        caption = text;
+        captions.emplace_back(text);
+    }
+    void ShowDialog(const Dialog& dialog) override { dialogs.push_back(dialog); }
+    AfterYield YieldToPendingEvents() override {
+        ++yields;
+        return onYield ? onYield(*this, yields) : AfterYield::kGoOn;
+    }
+    std::u16string DecimalSeparator() const override { return separator; }
+};
+
+}  // namespace zarventa::testing
