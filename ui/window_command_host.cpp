@@ -1,0 +1,146 @@
+#include "ui/window_command_host.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <algorithm>
+#include <limits>
+
+#include "platform/event_yield.h"
+#include "platform/message_dialogs.h"
+#include "ui/message_box_text.h"
+#include "ui/picture_view.h"
+
+namespace zarventa {
+namespace {
+
+// A long message makes the box slow to take new text (it lays out the whole
+// paragraph). During a run the box is then refreshed only after the command has had
+// this many times the last refresh's cost to itself, which bounds what the refreshes
+// take from the run to about a fifth.
+constexpr qint64 kCommandShareOfRefresh = 4;
+
+int ClampedInt(std::size_t value) {
+    return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
+}
+
+QString QStringOf(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+WindowCommandHost::WindowCommandHost(HostWidgets widgets, MessageDialogs& dialogs,
+                                     EventYield& eventYield)
+    : widgets_(widgets), dialogs_(dialogs), eventYield_(eventYield) {}
+
+CarrierImage& WindowCommandHost::Carrier() {
+    return widgets_.pictureView->Image();
+}
+
+std::u16string WindowCommandHost::KeywordText() const {
+    return widgets_.keywordBox->text().toStdU16String();
+}
+
+void WindowCommandHost::SetKeywordSelection(std::size_t start, std::size_t length) {
+    widgets_.keywordBox->setSelection(ClampedInt(start), ClampedInt(length));
+}
+
+void WindowCommandHost::SetCaption(std::u16string_view caption) {
+    // Compared first: the command writes its progress once per symbol.
+    if (caption_.size() != static_cast<qsizetype>(caption.size()) ||
+        !std::equal(caption.begin(), caption.end(), caption_.utf16())) {
+        caption_ = QStringOf(caption);
+        captionPending_ = true;
+    }
+}
+
+void WindowCommandHost::ShowDialog(const Dialog& dialog) {
+    if (abandoned_) {
+        return;
+    }
+    ShowAll();
+    dialogs_.Show(widgets_.window,
+                  {QStringOf(dialog.text), QStringOf(dialog.title), dialog.informationIcon});
+}
+
+AfterYield WindowCommandHost::YieldToPendingEvents() {
+    if (abandoned_) {
+        return AfterYield::kAbandon;
+    }
+    if (!eventYield_.Due()) {
+        return AfterYield::kGoOn;
+    }
+    ShowPending(MessageShowing::kWhenCheap);
+    eventYield_.ProcessPending();
+    return abandoned_ ? AfterYield::kAbandon : AfterYield::kGoOn;
+}
+
+std::u16string WindowCommandHost::DecimalSeparator() const {
+    return QLocale().decimalPoint().toStdU16String();
+}
+
+void WindowCommandHost::ReplaceMessage(std::u16string_view text) {
+    message_.Set(text);
+    ShowAll();
+}
+
+void WindowCommandHost::TakeMessageFromBox() {
+    if (writingBox_) {
+        return;
+    }
+    message_.TakeFromBox(MessageFromDocument(*widgets_.messageBox->document()));
+    widgets_.lengthCounter->setText(QString::number(message_.Length()));
+}
+
+void WindowCommandHost::ShowAll() {
+    ShowPending(MessageShowing::kAlways);
+}
+
+void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
+    if (captionPending_) {
+        widgets_.window->setWindowTitle(caption_);
+        captionPending_ = false;
+    }
+    if (message_.TextPending() &&
+        (messageShowing == MessageShowing::kAlways || MessageShowIsCheapNow())) {
+        ShowMessage();
+    }
+    // A selection refers to the text that the mirror holds: it waits for that text.
+    if (message_.SelectionPending() && !message_.TextPending()) {
+        ShowSelection();
+    }
+    widgets_.lengthCounter->setText(QString::number(message_.Length()));
+    widgets_.pictureView->update();
+}
+
+bool WindowCommandHost::MessageShowIsCheapNow() const {
+    return !sinceMessageShown_.isValid() ||
+           sinceMessageShown_.nsecsElapsed() >= kCommandShareOfRefresh * messageShowCostNs_;
+}
+
+void WindowCommandHost::ShowMessage() {
+    QElapsedTimer cost;
+    cost.start();
+    writingBox_ = true;
+    widgets_.messageBox->setPlainText(DocumentTextOf(message_.Text()));
+    writingBox_ = false;
+    message_.MarkTextShown();
+    messageShowCostNs_ = cost.nsecsElapsed();
+    sinceMessageShown_.start();
+}
+
+void WindowCommandHost::ShowSelection() {
+    const std::u16string& text = message_.Text();
+    const MessageSelection selection = message_.Selection();
+    QTextCursor cursor(widgets_.messageBox->document());
+    cursor.setPosition(DocumentPositionOf(text, selection.start));
+    cursor.setPosition(DocumentPositionOf(text, selection.start + selection.length),
+                       QTextCursor::KeepAnchor);
+    widgets_.messageBox->setTextCursor(cursor);
+    message_.MarkSelectionShown();
+}
+
+}  // namespace zarventa
