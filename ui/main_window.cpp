@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "ui/app_icon.h"
@@ -27,6 +30,20 @@ Widget* Place(Widget* widget, const char* objectName, const QRect& geometry) {
     widget->setObjectName(QString::fromLatin1(objectName));
     widget->setGeometry(geometry);
     return widget;
+}
+
+// The largest size of `font`, down to 6 points, in which the labels' captions fit
+// their fixed width.
+QFont FittingFont(QFont font, std::initializer_list<QString> captions, int width) {
+    for (; font.pointSizeF() > 6; font.setPointSizeF(font.pointSizeF() - 0.5)) {
+        const QFontMetrics metrics(font);
+        if (std::ranges::all_of(captions, [&](const QString& caption) {
+                return metrics.horizontalAdvance(caption) <= width;
+            })) {
+            break;
+        }
+    }
+    return font;
 }
 
 QLabel* CounterLabel(QWidget* parent, const char* objectName, const QRect& geometry) {
@@ -66,6 +83,8 @@ void MainWindow::BuildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(u"clientArea"_s);
     setCentralWidget(client);
+    client->setFont(
+        FittingFont(client->font(), {u"Keyword:"_s, u"Message:"_s}, layout::kKeywordLabel.width()));
 
     keywordLabel_ = Place(new QLabel(u"Keyword:"_s, client), "lblKey", layout::kKeywordLabel);
     keywordBox_ = Place(new QLineEdit(u"Tamik"_s, client), "txtKey", layout::kKeywordBox);
