@@ -49,12 +49,9 @@ void WindowCommandHost::SetKeywordSelection(std::size_t start, std::size_t lengt
 }
 
 void WindowCommandHost::SetCaption(std::u16string_view caption) {
-    // Compared first: the command writes its progress once per symbol.
-    if (caption_.size() != static_cast<qsizetype>(caption.size()) ||
-        !std::equal(caption.begin(), caption.end(), caption_.utf16())) {
-        caption_ = QStringOf(caption);
-        captionPending_ = true;
-    }
+    // Called once per symbol: kept as it comes, without allocating, until it is shown.
+    caption_.assign(caption);
+    captionPending_ = true;
 }
 
 void WindowCommandHost::ShowDialog(const Dialog& dialog) {
@@ -92,6 +89,7 @@ void WindowCommandHost::TakeMessageFromBox() {
         return;
     }
     message_.TakeFromBox(MessageFromDocument(*widgets_.messageBox->document()));
+    boxText_ = message_.Text();
     widgets_.lengthCounter->setText(QString::number(message_.Length()));
 }
 
@@ -101,7 +99,7 @@ void WindowCommandHost::ShowAll() {
 
 void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
     if (captionPending_) {
-        widgets_.window->setWindowTitle(caption_);
+        widgets_.window->setWindowTitle(QStringOf(caption_));
         captionPending_ = false;
     }
     if (message_.TextPending() &&
@@ -122,11 +120,19 @@ bool WindowCommandHost::MessageShowIsCheapNow() const {
 }
 
 void WindowCommandHost::ShowMessage() {
+    if (message_.Text() == boxText_) {
+        // Often so when a command ends: Encode puts the message back as it found it.
+        // Only the caret moves, as it would with the text set anew.
+        message_.MarkTextShown();
+        widgets_.messageBox->moveCursor(QTextCursor::Start);
+        return;
+    }
     QElapsedTimer cost;
     cost.start();
     writingBox_ = true;
     widgets_.messageBox->setPlainText(DocumentTextOf(message_.Text()));
     writingBox_ = false;
+    boxText_ = message_.Text();
     message_.MarkTextShown();
     messageShowCostNs_ = cost.nsecsElapsed();
     sinceMessageShown_.start();

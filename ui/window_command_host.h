@@ -83,7 +83,9 @@ class WindowCommandHost final : public CommandHost {
     EventYield& eventYield_;
     OperationState state_;
     MessageMirror message_;
-    QString caption_;
+    // What the message box shows, in the mirror's form.
+    std::u16string boxText_;
+    std::u16string caption_;
     bool captionPending_ = false;
     bool abandoned_ = false;
     // Set while the host itself writes into the message box.

@@ -30,16 +30,29 @@ TEST(QtNameFilter, WritesTheDescriptionAndPatternAsQtDoes) {
     }
 }
 
+// Calls to Due() until it says yes, up to `limit`; 0 when it never does.
+int CallsUntilDue(ThrottledEventYield& yield, int limit) {
+    for (int call = 1; call <= limit; ++call) {
+        if (yield.Due()) {
+            return call;
+        }
+    }
+    return 0;
+}
+
 TEST(ThrottledEventYield, HandsEventsOverAtTheFirstYieldAndThenOncePerInterval) {
+    constexpr int kCalls = ThrottledEventYield::kCallsPerClockRead;
     ThrottledEventYield everyTime(0ms);
-    EXPECT_TRUE(everyTime.Due());
+    EXPECT_EQ(CallsUntilDue(everyTime, 1), 1);
     everyTime.ProcessPending();
-    EXPECT_TRUE(everyTime.Due());
+    // The clock is read again only after a few calls.
+    EXPECT_EQ(CallsUntilDue(everyTime, 10 * kCalls), kCalls);
+    EXPECT_EQ(CallsUntilDue(everyTime, 10 * kCalls), kCalls);
 
     ThrottledEventYield hourly(std::chrono::hours(1));
-    EXPECT_TRUE(hourly.Due());
+    EXPECT_EQ(CallsUntilDue(hourly, 1), 1);
     hourly.ProcessPending();
-    EXPECT_FALSE(hourly.Due());
+    EXPECT_EQ(CallsUntilDue(hourly, 10 * kCalls), 0);
 }
 
 TEST(ThrottledEventYield, RunsEveryWaitingEvent) {
