@@ -8,7 +8,9 @@
 
 #include "codec/keyword_stride.h"
 #include "commands/dialog_texts.h"
+#include "platform/throttled_event_yield.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/message_box_text.h"
 
 namespace zarventa::testing {
 namespace {
@@ -209,6 +211,34 @@ TEST_F(WindowTest, CancelDuringADecodeKeepsWhatWasReadPlusOneSymbol) {
     EXPECT_EQ(messageBox->toPlainText(), u"abcd");
     EXPECT_EQ(lengthCounter->text(), u"4");
     EXPECT_EQ(window->Host().State().cancelFlag, kFlagSet);
+}
+
+// With the real yield, which hands events over only now and then and refreshes a long
+// message seldom, the box still ends up showing the true text.
+TEST(ThrottledWindow, TheBoxEndsShowingTheMessageThatTheCommandsLeft) {
+    FakePlatform platform;
+    ThrottledEventYield throttled;
+    MainWindow window(
+        {platform.messageDialogs, platform.fileDialogs, throttled, platform.programStarter});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* messageBox = window.findChild<QPlainTextEdit*>(u"rtbMsg"_s);
+    auto* lengthCounter = window.findChild<QLabel*>(u"lblLn"_s);
+
+    std::u16string message;
+    while (message.size() < 3000) {
+        message += u"Line of the message, number " +
+                   QString::number(message.size()).toStdU16String() + u"\r\n";
+    }
+    window.Host().ReplaceMessage(message);
+    window.Actions().encode->trigger();
+    window.Host().ReplaceMessage(u"");
+    window.Actions().decode->trigger();
+
+    EXPECT_EQ(DialogTextsOf(platform), (std::vector{kEncodingComplete, kDecodingComplete}));
+    EXPECT_EQ(window.Host().Message(), message);
+    EXPECT_EQ(MessageFromDocument(*messageBox->document()), message);
+    EXPECT_EQ(lengthCounter->text(), QString::number(message.size()));
 }
 
 struct Ending {

@@ -22,6 +22,14 @@
 
 namespace zarventa::testing {
 
+inline std::vector<QString> DialogTextsOf(const FakePlatform& platform) {
+    std::vector<QString> texts;
+    for (const MessageDialogRequest& request : platform.messageDialogs.shown) {
+        texts.push_back(request.text);
+    }
+    return texts;
+}
+
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -68,13 +76,7 @@ class WindowTest : public ::testing::Test {
                            messageLabel->rect().center());
     }
 
-    std::vector<QString> DialogTexts() const {
-        std::vector<QString> texts;
-        for (const MessageDialogRequest& request : platform.messageDialogs.shown) {
-            texts.push_back(request.text);
-        }
-        return texts;
-    }
+    std::vector<QString> DialogTexts() const { return DialogTextsOf(platform); }
 
     FakePlatform platform;
     std::unique_ptr<MainWindow> window;
