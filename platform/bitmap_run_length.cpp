@@ -39,9 +39,16 @@ std::optional<std::string> WalkRunLength(const BitmapLayout& layout, Sink& sink)
     const std::span<const std::uint8_t> data = layout.pixels;
     const std::int64_t width = layout.width;
     const std::int64_t height = layout.height;
+    // Some writers (ImageMagick among them) encode each row with its padding to four
+    // bytes, so runs may reach into the padding; what lies there is dropped.
+    const std::int64_t paddedWidth = (width * kBits + 31) / 32 * 32 / kBits;
     std::size_t pos = 0;
     std::int64_t x = 0;
     std::int64_t y = 0;
+    // How many of `count` pixels from x lie inside the picture's width.
+    const auto shown = [&](std::uint32_t count) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(width - x, 0, count));
+    };
     const auto left = [&] { return data.size() - pos; };
     for (;;) {
         if (left() < 2) {
@@ -54,10 +61,12 @@ std::optional<std::string> WalkRunLength(const BitmapLayout& layout, Sink& sink)
             if (y >= height) {
                 return "the compressed pixel data goes on past the end of the picture";
             }
-            if (x + count > width) {
+            if (x + count > paddedWidth) {
                 return "a run in the compressed pixel data goes past the end of its row";
             }
-            sink.Run(x, y, count, value);
+            if (const std::uint32_t inside = shown(count); inside > 0) {
+                sink.Run(x, y, inside, value);
+            }
             x += count;
             continue;
         }
@@ -92,10 +101,12 @@ std::optional<std::string> WalkRunLength(const BitmapLayout& layout, Sink& sink)
                 if (y >= height) {
                     return "the compressed pixel data goes on past the end of the picture";
                 }
-                if (x + pixels > width) {
+                if (x + pixels > paddedWidth) {
                     return "a run in the compressed pixel data goes past the end of its row";
                 }
-                sink.Literal(x, y, pixels, data.data() + pos);
+                if (const std::uint32_t inside = shown(pixels); inside > 0) {
+                    sink.Literal(x, y, inside, data.data() + pos);
+                }
                 x += pixels;
                 pos += padded;
                 break;

@@ -1,6 +1,5 @@
 #include "platform/carrier_qimage.h"
 
-#include <QRgba64>
 #include <cstddef>
 
 namespace zarventa {
@@ -20,18 +19,6 @@ void CopyRgb32Rows(const QImage& image, CarrierImage& carrier) {
     }
 }
 
-void CopyRgba64Rows(const QImage& image, CarrierImage& carrier) {
-    const auto width = static_cast<std::size_t>(image.width());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* source = reinterpret_cast<const QRgba64*>(image.constScanLine(y));
-        Colour* target = carrier.Row(y).data();
-        for (std::size_t x = 0; x < width; ++x) {
-            const QRgba64 pixel = source[x];
-            target[x] = ColourOf(pixel.red8(), pixel.green8(), pixel.blue8());
-        }
-    }
-}
-
 }  // namespace
 
 std::optional<CarrierImage> CarrierFromImage(const QImage& image) {
@@ -39,24 +26,11 @@ std::optional<CarrierImage> CarrierFromImage(const QImage& image) {
         return std::nullopt;
     }
     CarrierImage carrier(image.width(), image.height());
-    switch (image.format()) {
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32:
-            CopyRgb32Rows(image, carrier);
-            break;
-        // Qt's conversions to 8-bit formats pass 16-bit pixels with alpha through
-        // premultiplied colour, which would lose the colour of transparent pixels.
-        case QImage::Format_RGBX64:
-        case QImage::Format_RGBA64:
-            CopyRgba64Rows(image, carrier);
-            break;
-        case QImage::Format_RGBA64_Premultiplied:
-            CopyRgba64Rows(image.convertToFormat(QImage::Format_RGBA64), carrier);
-            break;
-        default:
-            CopyRgb32Rows(image.convertToFormat(QImage::Format_ARGB32), carrier);
-            break;
-    }
+    // Every other format becomes non-premultiplied 32-bit first, which keeps the colour
+    // of transparent pixels.
+    const bool direct =
+        image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    CopyRgb32Rows(direct ? image : image.convertToFormat(QImage::Format_ARGB32), carrier);
     return carrier;
 }
 

@@ -259,6 +259,27 @@ TEST(ReadBitmap, RunLength4AlternatesNibblesAndPadsOddLiterals) {
     }
 }
 
+TEST(ReadBitmap, RunLengthRunsMayFillTheRowPaddingWhichIsDropped) {
+    // A row of 5 8-bit pixels is padded to 8 bytes; some writers encode the padding too.
+    const Colour grey = ColourOf(9, 9, 9), white = ColourOf(255, 255, 255);
+    BitmapSpec spec;
+    spec.width = 5;
+    spec.height = 1;
+    spec.bitsPerPixel = 8;
+    spec.compression = testing::kRle8;
+    spec.palette = {grey, white};
+    spec.pixels = {4, 1, 0, 3, 0, 1, 1, 0, 0, 1};  // 4 white, then grey, white, grey
+    const BitmapReadResult read = ReadBitmap(BuildBitmap(spec));
+    ASSERT_TRUE(read.carrier) << read.error;
+    CarrierImage expected(5, 1, white);
+    expected.SetColour(4, 0, grey);
+    EXPECT_TRUE(SamePixels(*read.carrier, expected));
+
+    spec.pixels = {4, 1, 0, 5, 0, 1, 1, 0, 1, 0, 0, 1};  // one pixel beyond the padding
+    EXPECT_EQ(ReadBitmap(BuildBitmap(spec)).error,
+              "a run in the compressed pixel data goes past the end of its row");
+}
+
 TEST(ReadBitmap, CoreHeaderTableFillsTheRoomBeforeThePixels) {
     // Three colours in a core header's table, for 8-bit pixels that use only those.
     BitmapSpec spec;
