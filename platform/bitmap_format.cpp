@@ -84,12 +84,13 @@ BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
     }
 
     try {
-        CarrierImage carrier(layout.width, layout.height);  // black, for pixels the file skips
         if (runLength) {
+            CarrierImage carrier(layout.width, layout.height);  // black where the data skips
             DecodeRunLengthPixels(layout, carrier);
-        } else {
-            DecodeRows(layout, carrier);
+            return {std::move(carrier), {}};
         }
+        CarrierImage carrier = CarrierImage::ForOverwrite(layout.width, layout.height);
+        DecodeRows(layout, carrier);  // writes every pixel
         return {std::move(carrier), {}};
     } catch (const std::bad_alloc&) {
         return {std::nullopt, "there is not enough memory for a picture of " +
