@@ -169,6 +169,31 @@ ChannelMasks ReadMasks(const HeaderFields& fields, const std::uint8_t* header) {
             alphaToo ? LoadLittle32(header + 52) : 0};
 }
 
+// How many entries the colour table has, or why the count is wrong. Pictures of more
+// than 8 bits per pixel may carry a table that no pixel uses.
+std::optional<std::string> CountColourTable(const HeaderFields& fields, std::uint64_t tableStart,
+                                            std::uint64_t pixelOffset, std::uint64_t& entries) {
+    entries = fields.coloursUsed;
+    if (fields.bitsPerPixel > 8) {
+        return std::nullopt;
+    }
+    const std::uint64_t mostEntries = std::uint64_t{1} << fields.bitsPerPixel;
+    if (fields.headerSize == kCoreHeaderBytes) {
+        // The core header has no count: the table fills the room before the pixels.
+        const std::uint64_t room = pixelOffset > tableStart ? pixelOffset - tableStart : 0;
+        entries = std::min(mostEntries, room / 3);
+    } else if (entries == 0) {
+        entries = mostEntries;
+    } else if (entries > mostEntries) {
+        return "the colour table has " + std::to_string(entries) + " entries, more than " +
+               std::to_string(fields.bitsPerPixel) + " bits per pixel can use";
+    }
+    if (entries == 0) {
+        return std::string("the bitmap has no colour table");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file) {
@@ -228,26 +253,12 @@ BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file) {
         }
     }
 
-    const std::uint64_t entryBytes = headerSize == kCoreHeaderBytes ? 3 : 4;
-    std::uint64_t entries = fields.coloursUsed;
-    if (layout.bitsPerPixel <= 8) {
-        const std::uint64_t mostEntries = std::uint64_t{1} << layout.bitsPerPixel;
-        if (headerSize == kCoreHeaderBytes) {
-            // The core header has no count: the table fills the room before the pixels.
-            const std::uint64_t room = pixelOffset > tableStart ? pixelOffset - tableStart : 0;
-            entries = std::min(mostEntries, room / entryBytes);
-        } else if (entries == 0) {
-            entries = mostEntries;
-        } else if (entries > mostEntries) {
-            return Refuse("the colour table has " + std::to_string(entries) +
-                          " entries, more than " + std::to_string(layout.bitsPerPixel) +
-                          " bits per pixel can use");
-        }
-        if (entries == 0) {
-            return Refuse("the bitmap has no colour table");
-        }
+    std::uint64_t tableEntries = 0;
+    if (auto problem = CountColourTable(fields, tableStart, pixelOffset, tableEntries)) {
+        return Refuse(*problem);
     }
-    const std::uint64_t tableEnd = tableStart + entries * entryBytes;
+    const std::uint64_t entryBytes = headerSize == kCoreHeaderBytes ? 3 : 4;
+    const std::uint64_t tableEnd = tableStart + tableEntries * entryBytes;
     if (tableEnd > fileSize) {
         return Refuse("the file ends inside the colour table");
     }
@@ -258,8 +269,8 @@ BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file) {
         return Refuse("the file ends before its pixel data");
     }
     if (layout.bitsPerPixel <= 8) {
-        layout.paletteSize = static_cast<std::uint32_t>(entries);
-        for (std::uint64_t i = 0; i < entries; ++i) {
+        layout.paletteSize = static_cast<std::uint32_t>(tableEntries);
+        for (std::uint64_t i = 0; i < tableEntries; ++i) {
             const std::uint8_t* entry = file.data() + tableStart + i * entryBytes;
             layout.palette[i] = ColourOf(entry[2], entry[1], entry[0]);
         }
