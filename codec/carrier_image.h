@@ -5,7 +5,10 @@
 // nothing.
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zarventa {
@@ -36,6 +39,11 @@ class CarrierImage {
     // Throws std::length_error when the size is negative or exceeds kMaxBytes.
     CarrierImage(std::int32_t width, std::int32_t height, Colour fill = 0);
 
+    // A carrier whose pixels have no defined colour yet, for a picture reader that
+    // writes every pixel before anything reads one: it spares filling the memory twice.
+    // Throws like the constructor.
+    static CarrierImage ForOverwrite(std::int32_t width, std::int32_t height);
+
     static bool SizeFits(std::int64_t width, std::int64_t height);
 
     std::int32_t Width() const { return width_; }
@@ -60,6 +68,29 @@ class CarrierImage {
     friend bool operator==(const CarrierImage&, const CarrierImage&) = default;
 
   private:
+    // Leaves pixels that resize() adds unset instead of zeroed; assign() still fills.
+    template <typename T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <typename U>
+        UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+
+        template <typename U>
+        void construct(U* place) noexcept {
+            ::new (static_cast<void*>(place)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* place, Args&&... args) {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+
+    static void CheckSize(std::int64_t width, std::int64_t height);
+
     std::size_t Offset(std::int64_t x, std::int64_t y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
@@ -67,7 +98,7 @@ class CarrierImage {
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
-    std::vector<Colour> pixels_;
+    std::vector<Colour, UnsetAllocator<Colour>> pixels_;
 };
 
 }  // namespace zarventa

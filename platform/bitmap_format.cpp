@@ -1,0 +1,143 @@
+#include "platform/bitmap_format.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "platform/bitmap_layout.h"
+#include "platform/bitmap_rows.h"
+#include "platform/bitmap_run_length.h"
+#include "platform/byte_order.h"
+
+namespace zarventa {
+namespace {
+
+constexpr std::size_t kHeadersBytes = 14 + 40;
+constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+std::string IndexProblem(std::uint32_t largestIndex, std::uint32_t paletteSize) {
+    return "a pixel uses colour " + std::to_string(largestIndex) + ", but the colour table has " +
+           (paletteSize == 1 ? std::string("only 1 entry")
+                             : "only " + std::to_string(paletteSize) + " entries");
+}
+
+std::size_t EncodedRowBytes(std::int32_t width) {
+    return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+}
+
+std::array<std::uint8_t, kHeadersBytes> EncodedHeaders(const CarrierImage& carrier) {
+    const auto pixelBytes =
+        static_cast<std::uint32_t>(EncodedRowBytes(carrier.Width()) * carrier.Height());
+    std::array<std::uint8_t, kHeadersBytes> headers{};
+    std::uint8_t* file = headers.data();
+    file[0] = 'B';
+    file[1] = 'M';
+    StoreLittle32(file + 2, static_cast<std::uint32_t>(kHeadersBytes) + pixelBytes);
+    StoreLittle32(file + 10, static_cast<std::uint32_t>(kHeadersBytes));
+    std::uint8_t* info = file + 14;
+    StoreLittle32(info, 40);
+    StoreLittle32(info + 4, static_cast<std::uint32_t>(carrier.Width()));
+    StoreLittle32(info + 8, static_cast<std::uint32_t>(carrier.Height()));
+    StoreLittle16(info + 12, 1);   // planes
+    StoreLittle16(info + 14, 24);  // bits per pixel
+    StoreLittle32(info + 16, 0);   // uncompressed
+    StoreLittle32(info + 20, pixelBytes);
+    StoreLittle32(info + 24, kPixelsPerMetre);
+    StoreLittle32(info + 28, kPixelsPerMetre);
+    return headers;  // no colour table: colours used and important stay 0
+}
+
+void EncodeRow(std::span<const Colour> row, std::uint8_t* target) {
+    for (const Colour colour : row) {
+        target[0] = BlueOf(colour);
+        target[1] = GreenOf(colour);
+        target[2] = RedOf(colour);
+        target += 3;
+    }
+}
+
+}  // namespace
+
+BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
+    BitmapLayoutResult read = ReadBitmapLayout(fileBytes);
+    if (!read.layout) {
+        return {std::nullopt, std::move(read.error)};
+    }
+    const BitmapLayout& layout = *read.layout;
+    const bool runLength =
+        layout.encoding == PixelEncoding::kRle8 || layout.encoding == PixelEncoding::kRle4;
+    if (runLength) {
+        const RunLengthCheck check = CheckRunLengthPixels(layout);
+        if (check.problem) {
+            return {std::nullopt, *check.problem};
+        }
+        if (check.largestIndex >= layout.paletteSize) {
+            return {std::nullopt, IndexProblem(check.largestIndex, layout.paletteSize)};
+        }
+    } else if (layout.encoding == PixelEncoding::kIndexed &&
+               layout.paletteSize < (1u << layout.bitsPerPixel)) {
+        const std::uint32_t largest = LargestIndexInRows(layout);
+        if (largest >= layout.paletteSize) {
+            return {std::nullopt, IndexProblem(largest, layout.paletteSize)};
+        }
+    }
+
+    try {
+        if (runLength) {
+            CarrierImage carrier(layout.width, layout.height);  // black where the data skips
+            DecodeRunLengthPixels(layout, carrier);
+            return {std::move(carrier), {}};
+        }
+        CarrierImage carrier = CarrierImage::ForOverwrite(layout.width, layout.height);
+        DecodeRows(layout, carrier);  // writes every pixel
+        return {std::move(carrier), {}};
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, "there is not enough memory for a picture of " +
+                                  std::to_string(layout.width) + " × " +
+                                  std::to_string(layout.height) + " pixels"};
+    }
+}
+
+std::uint64_t EncodedBitmapSize(const CarrierImage& carrier) {
+    return kHeadersBytes +
+           std::uint64_t{EncodedRowBytes(carrier.Width())} * std::uint64_t(carrier.Height());
+}
+
+bool WriteBitmap(const CarrierImage& carrier,
+                 const std::function<bool(std::span<const std::uint8_t>)>& sink) {
+    const auto headers = EncodedHeaders(carrier);
+    if (!sink(headers)) {
+        return false;
+    }
+    const std::size_t rowBytes = EncodedRowBytes(carrier.Width());
+    if (rowBytes == 0) {
+        return true;
+    }
+    const std::size_t rowsPerPiece = std::max<std::size_t>(1, kPieceBytes / rowBytes);
+    std::vector<std::uint8_t> piece(rowsPerPiece * rowBytes);  // padding bytes stay 0
+    std::int32_t y = carrier.Height();
+    while (y > 0) {
+        std::size_t filled = 0;
+        for (; filled < piece.size() && y > 0; filled += rowBytes) {
+            --y;
+            EncodeRow(carrier.Row(y), piece.data() + filled);
+        }
+        if (!sink(std::span<const std::uint8_t>(piece).first(filled))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> EncodeBitmap(const CarrierImage& carrier) {
+    std::vector<std::uint8_t> file;
+    file.reserve(static_cast<std::size_t>(EncodedBitmapSize(carrier)));
+    WriteBitmap(carrier, [&file](std::span<const std::uint8_t> piece) {
+        file.insert(file.end(), piece.begin(), piece.end());
+        return true;
+    });
+    return file;
+}
+
+}  // namespace zarventa

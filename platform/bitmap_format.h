@@ -1,0 +1,43 @@
+#pragma once
+
+// Windows bitmaps, read strictly and written as 24-bit pictures. No Qt here, so that a
+// fuzzer can call it on raw bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "codec/carrier_image.h"
+
+namespace zarventa {
+
+struct BitmapReadResult {
+    std::optional<CarrierImage> carrier;
+    // When there is no carrier: what is wrong with the file, in words for the user,
+    // starting in lower case without a full stop ("the file ends before its pixel data").
+    std::string error;
+};
+
+// Reads a whole bitmap file: core, info and the later headers; 1, 4, 8, 16, 24 and 32
+// bits per pixel; uncompressed, bit fields and RLE8/RLE4; both row orders. Every field
+// is checked before the carrier is allocated, and a file that is wrong in any way is
+// refused rather than guessed at. Pixels that a valid file leaves undefined are black.
+BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes);
+
+// The size of the file that EncodeBitmap writes for the carrier.
+std::uint64_t EncodedBitmapSize(const CarrierImage& carrier);
+
+// The carrier as a 24-bit bitmap with the 40-byte info header, rows bottom-up and
+// padded to four bytes. An empty carrier gives a file that ReadBitmap refuses.
+std::vector<std::uint8_t> EncodeBitmap(const CarrierImage& carrier);
+
+// The same bytes as EncodeBitmap, handed to `sink` in pieces of at most about a
+// mebibyte. Stops and returns false as soon as the sink returns false.
+bool WriteBitmap(const CarrierImage& carrier,
+                 const std::function<bool(std::span<const std::uint8_t>)>& sink);
+
+}  // namespace zarventa

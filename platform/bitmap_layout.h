@@ -1,0 +1,51 @@
+#pragma once
+
+// The headers of a Windows bitmap, read and checked against each other and against the
+// size of the file, before anything is allocated for its pixels.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "codec/carrier_image.h"
+#include "platform/bitmap_bit_fields.h"
+
+namespace zarventa {
+
+enum class PixelEncoding {
+    kIndexed,    // 1, 4 or 8 bits per pixel, each an index into the colour table
+    kRle8,       // run-length encoded 8-bit indexes
+    kRle4,       // run-length encoded 4-bit indexes
+    kBgr24,      // blue, green, red bytes
+    kBitFields,  // 16 or 32 bits per pixel, channels picked out by masks
+};
+
+struct BitmapLayout {
+    std::int32_t width = 0;
+    std::int32_t height = 0;  // positive; `topDown` holds the row order
+    bool topDown = false;
+    int bitsPerPixel = 0;
+    PixelEncoding encoding = PixelEncoding::kIndexed;
+    ChannelMasks masks;  // for kBitFields
+    // For indexed and run-length pictures: the file's colours, black beyond paletteSize.
+    std::array<Colour, 256> palette{};
+    std::uint32_t paletteSize = 0;
+    // Uncompressed pictures: the padded size of one row, and exactly height rows of
+    // pixels. Run-length pictures: every byte from the pixel data's start to the end of
+    // the file.
+    std::size_t rowBytes = 0;
+    std::span<const std::uint8_t> pixels;
+};
+
+struct BitmapLayoutResult {
+    std::optional<BitmapLayout> layout;
+    std::string error;  // why the file cannot be read, when there is no layout
+};
+
+// Reads and checks every header field. Allocates nothing that depends on the fields.
+BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file);
+
+}  // namespace zarventa

@@ -1,0 +1,27 @@
+#pragma once
+
+// Run-length encoded bitmaps (RLE8 and RLE4): runs, literal stretches, end-of-line,
+// end-of-picture and jumps. The data is walked twice: once to check it and find the
+// colours it uses, before the carrier is allocated, then once to fill the carrier.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "codec/carrier_image.h"
+#include "platform/bitmap_layout.h"
+
+namespace zarventa {
+
+struct RunLengthCheck {
+    std::optional<std::string> problem;  // why the data cannot be read, if it cannot
+    std::uint32_t largestIndex = 0;      // the largest colour index it uses
+};
+
+RunLengthCheck CheckRunLengthPixels(const BitmapLayout& layout);
+
+// Fills the carrier from data that CheckRunLengthPixels accepted. Pixels that the data
+// skips, with jumps or early ends of line or picture, keep the carrier's black.
+void DecodeRunLengthPixels(const BitmapLayout& layout, CarrierImage& carrier);
+
+}  // namespace zarventa

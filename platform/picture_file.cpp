@@ -1,0 +1,202 @@
+#include "platform/picture_file.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QStringList>
+#include <new>
+
+#include "platform/bitmap_format.h"
+#include "platform/carrier_qimage.h"
+
+namespace zarventa {
+namespace {
+
+struct OtherFormat {
+    const char* name;  // as QImageReader names it
+    const char* patterns;
+};
+
+// Formats that Qt reads here without extra plugins. Qt's readers of formats that wrap
+// bitmaps (ICO, CUR) are left out on purpose: bitmaps go through our own reader only.
+constexpr OtherFormat kOtherFormats[] = {
+    {"png", "*.png"}, {"jpeg", "*.jpg *.jpeg"}, {"ppm", "*.ppm"},
+    {"pgm", "*.pgm"}, {"pbm", "*.pbm"},
+};
+
+constexpr int kReaderAllocationLimitMiB = static_cast<int>(CarrierImage::kMaxBytes >> 20);
+constexpr qint64 kSequentialChunkBytes = qint64{1} << 20;
+
+PictureLoadResult Refuse(const QString& why, bool isBitmap = false) {
+    PictureLoadResult result;
+    result.isBitmap = isBitmap;
+    result.error = why;
+    return result;
+}
+
+QString NotAPicture() {
+    return QStringLiteral("the file is not a picture that Zarventa can open");
+}
+
+QString TooLargeFile() {
+    return QStringLiteral(
+        "the picture is too large: the file is larger than any picture that "
+        "Zarventa can hold");
+}
+
+QString TooLargePicture(qint64 width, qint64 height) {
+    return QStringLiteral("the picture is too large: %1 × %2 pixels, more than Zarventa can hold")
+        .arg(width)
+        .arg(height);
+}
+
+bool IsOtherFormat(const QByteArray& format) {
+    const QByteArray name = format.toLower();
+    if (name == "jpg") {
+        return true;
+    }
+    for (const OtherFormat& other : kOtherFormats) {
+        if (name == other.name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsBitmapSignature(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+}
+
+PictureLoadResult ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
+    BitmapReadResult read = ReadBitmap(bytes);
+    if (!read.carrier) {
+        return Refuse(QString::fromStdString(read.error), true);
+    }
+    PictureLoadResult result;
+    result.carrier = std::move(read.carrier);
+    result.isBitmap = true;
+    return result;
+}
+
+PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
+    QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kReaderAllocationLimitMiB);
+    if (!IsOtherFormat(reader.format())) {
+        return Refuse(NotAPicture());
+    }
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) {
+        return Refuse(QStringLiteral("the picture cannot be decoded: its size cannot be read"));
+    }
+    if (!CarrierImage::SizeFits(size.width(), size.height())) {
+        return Refuse(TooLargePicture(size.width(), size.height()));
+    }
+    QImage image;
+    if (!reader.read(&image)) {
+        return Refuse(
+            QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
+    }
+    std::optional<CarrierImage> carrier = CarrierFromImage(image);
+    if (!carrier) {
+        return Refuse(TooLargePicture(image.width(), image.height()));
+    }
+    PictureLoadResult result;
+    result.carrier = std::move(carrier);
+    return result;
+}
+
+// Reads the whole file, or says why not. Regular files are read in one go into a buffer
+// of their size; devices without a size are read in pieces up to the limit.
+std::optional<QString> ReadWholeFile(QFile& file, QByteArray& bytes) {
+    const auto readError = [&file] {
+        return QStringLiteral("the file cannot be read: %1").arg(file.errorString());
+    };
+    qint64 done = 0;
+    if (!file.isSequential()) {
+        const qint64 size = file.size();
+        if (size > kLargestPictureFileBytes) {
+            return TooLargeFile();
+        }
+        bytes.resize(static_cast<qsizetype>(size));
+        while (done < size) {
+            const qint64 got = file.read(bytes.data() + done, size - done);
+            if (got < 0) {
+                return readError();
+            }
+            if (got == 0) {
+                break;  // the file shrank meanwhile: take what there is
+            }
+            done += got;
+        }
+        bytes.truncate(static_cast<qsizetype>(done));
+    }
+    // Whatever follows: the rest of a growing file, or all of a pipe or device.
+    for (;;) {
+        const QByteArray piece = file.read(kSequentialChunkBytes);
+        if (piece.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                return readError();
+            }
+            return std::nullopt;
+        }
+        if (bytes.size() + piece.size() > kLargestPictureFileBytes) {
+            return TooLargeFile();
+        }
+        bytes.append(piece);
+    }
+}
+
+}  // namespace
+
+PictureLoadResult LoadPicture(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Refuse(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
+    }
+    try {
+        QByteArray bytes;
+        if (auto problem = ReadWholeFile(file, bytes)) {
+            return Refuse(*problem);
+        }
+        return LoadPictureFromBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        return Refuse(QStringLiteral("there is not enough memory to open the picture"));
+    }
+}
+
+PictureLoadResult LoadPictureFromBytes(std::span<const std::uint8_t> bytes) {
+    try {
+        if (IsBitmapSignature(bytes)) {
+            return ReadBitmapBytes(bytes);
+        }
+        return ReadOtherPicture(bytes);
+    } catch (const std::bad_alloc&) {
+        return Refuse(QStringLiteral("there is not enough memory to open the picture"));
+    }
+}
+
+PictureLoadResult LoadPictureFromBytes(const QByteArray& bytes) {
+    return LoadPictureFromBytes(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())));
+}
+
+QString OtherPicturesFilter() {
+    const QList<QByteArray> supported = QImageReader::supportedImageFormats();
+    QStringList patterns;
+    for (const OtherFormat& other : kOtherFormats) {
+        if (supported.contains(QByteArray(other.name))) {
+            patterns << QString::fromLatin1(other.patterns);
+        }
+    }
+    if (patterns.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+}  // namespace zarventa

@@ -1,0 +1,68 @@
+#pragma once
+
+// Picture files: any bitmap through our own strict reader, a few other formats through
+// Qt's readers, and every save as a 24-bit bitmap through an atomic replace.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "codec/carrier_image.h"
+
+namespace zarventa {
+
+struct PictureLoadResult {
+    std::optional<CarrierImage> carrier;
+    // Whether the file was a Windows bitmap, recognised by its content. Other formats
+    // lose nothing on opening, but saving writes a bitmap.
+    bool isBitmap = false;
+    // When there is no carrier: what went wrong, starting in lower case without a full
+    // stop.
+    QString error;
+};
+
+struct PictureSaveResult {
+    bool saved = false;
+    QString error;  // when not saved: why, starting in lower case without a full stop
+};
+
+// The largest file that LoadPicture reads: the largest bitmap that a carrier of the
+// greatest size could come from (4 bytes for each of its pixels), with room for headers
+// and a colour table.
+inline constexpr std::int64_t kLargestPictureFileBytes =
+    static_cast<std::int64_t>(CarrierImage::kMaxBytes) + (std::int64_t{1} << 20);
+
+// Reads the whole file, refusing one larger than kLargestPictureFileBytes before reading
+// it, and goes on as LoadPictureFromBytes.
+PictureLoadResult LoadPicture(const QString& path);
+
+// A file starting with "BM" is read as a bitmap, whatever its name; anything else goes
+// to Qt's readers for PNG, JPEG and the PBM/PGM/PPM family, with the picture's size
+// checked before it is decoded and an allocation limit while it is.
+PictureLoadResult LoadPictureFromBytes(std::span<const std::uint8_t> bytes);
+PictureLoadResult LoadPictureFromBytes(const QByteArray& bytes);
+
+// The open dialog's filter for the formats other than bitmaps that this Qt can read,
+// e.g. "Pictures (*.png *.jpg *.jpeg *.ppm *.pgm *.pbm)"; empty when there are none.
+QString OtherPicturesFilter();
+
+// Writes the carrier as a 24-bit bitmap (EncodeBitmap's file) through QSaveFile: the
+// file at `path` is replaced only once the whole picture is written, and on any failure
+// it stays as it was.
+PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path);
+
+// The seam through which tests make a save fail midway: every byte for the file goes
+// through the device that `wrap` returns for it, opened for writing.
+using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice& file)>;
+PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path,
+                             const SaveDeviceWrapper& wrap);
+
+// Writes the bitmap to an open device, without the atomic replace.
+PictureSaveResult SaveBitmapTo(const CarrierImage& carrier, QIODevice& device);
+
+}  // namespace zarventa

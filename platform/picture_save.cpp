@@ -1,0 +1,63 @@
+#include <QSaveFile>
+#include <new>
+
+#include "platform/bitmap_format.h"
+#include "platform/picture_file.h"
+
+namespace zarventa {
+namespace {
+
+PictureSaveResult Failure(const QString& why) {
+    return {false, why};
+}
+
+QString WriteError(const QIODevice& device) {
+    return QStringLiteral("the file cannot be written: %1").arg(device.errorString());
+}
+
+}  // namespace
+
+PictureSaveResult SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
+    if (carrier.Width() == 0 || carrier.Height() == 0) {
+        return Failure(QStringLiteral("there is no picture to save"));
+    }
+    try {
+        const bool written = WriteBitmap(carrier, [&device](std::span<const std::uint8_t> piece) {
+            const auto size = static_cast<qint64>(piece.size());
+            return device.write(reinterpret_cast<const char*>(piece.data()), size) == size;
+        });
+        if (!written) {
+            return Failure(WriteError(device));
+        }
+    } catch (const std::bad_alloc&) {
+        return Failure(QStringLiteral("there is not enough memory to save the picture"));
+    }
+    return {true, {}};
+}
+
+PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path) {
+    return SaveBitmap(carrier, path, SaveDeviceWrapper{});
+}
+
+PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path,
+                             const SaveDeviceWrapper& wrap) {
+    if (carrier.Width() == 0 || carrier.Height() == 0) {
+        return Failure(QStringLiteral("there is no picture to save"));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Failure(WriteError(file));
+    }
+    const std::unique_ptr<QIODevice> wrapper = wrap ? wrap(file) : nullptr;
+    PictureSaveResult result = SaveBitmapTo(carrier, wrapper ? *wrapper : file);
+    if (!result.saved) {
+        file.cancelWriting();  // the earlier file stays as it was
+        return result;
+    }
+    if (!file.commit()) {
+        return Failure(WriteError(file));
+    }
+    return result;
+}
+
+}  // namespace zarventa

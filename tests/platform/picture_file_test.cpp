@@ -1,0 +1,269 @@
+#include "platform/picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <random>
+
+#include "carrier_matchers.h"
+#include "external_decoders.h"
+#include "platform/bitmap_format.h"
+#include "platform/carrier_qimage.h"
+
+namespace zarventa {
+namespace {
+
+using testing::SamePixels;
+
+CarrierImage RandomCarrier(std::int32_t width, std::int32_t height, unsigned seed) {
+    std::mt19937 random(seed);
+    CarrierImage carrier(width, height);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (Colour& colour : carrier.Row(y)) {
+            colour = static_cast<Colour>(random() & 0xFFFFFFu);
+        }
+    }
+    return carrier;
+}
+
+QByteArray BitmapBytes(const CarrierImage& carrier) {
+    const std::vector<std::uint8_t> file = EncodeBitmap(carrier);
+    return {reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())};
+}
+
+QByteArray Encoded(const QImage& image, const char* format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return bytes;
+}
+
+// A picture whose pixels are transparent in places but keep distinct colours there.
+QImage TransparentPicture(QImage::Format format) {
+    QImage image(5, 3, format);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const int alpha = (x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 100 : 255;
+            image.setPixelColor(x, y, QColor(40 * x + 7, 80 * y + 3, 200 - 30 * x, alpha));
+        }
+    }
+    return image;
+}
+
+CarrierImage OpaqueColoursOf(const QImage& image) {
+    CarrierImage carrier(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            carrier.SetColour(x, y,
+                              ColourOf(static_cast<std::uint8_t>(colour.red()),
+                                       static_cast<std::uint8_t>(colour.green()),
+                                       static_cast<std::uint8_t>(colour.blue())));
+        }
+    }
+    return carrier;
+}
+
+class PictureFile : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return path;
+    }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(PictureFile, ABitmapIsRecognisedByItsContentWhateverItsName) {
+    const CarrierImage carrier = RandomCarrier(7, 5, 1);
+    for (const QString& name : {QStringLiteral("picture.bmp"), QStringLiteral("picture.png"),
+                                QStringLiteral("picture")}) {
+        SCOPED_TRACE(name.toStdString());
+        const PictureLoadResult load = LoadPicture(Write(name, BitmapBytes(carrier)));
+        ASSERT_TRUE(load.carrier) << load.error.toStdString();
+        EXPECT_TRUE(load.isBitmap);
+        EXPECT_TRUE(SamePixels(*load.carrier, carrier));
+    }
+}
+
+TEST_F(PictureFile, OtherFormatsAreReadByContentAndAreNotBitmaps) {
+    const CarrierImage carrier = RandomCarrier(9, 4, 2);
+    const QImage image = ImageFromCarrier(carrier);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"png.bmp", Encoded(image, "png")},
+        {"ppm.bmp", testing::PpmFromCarrier(carrier)},
+        {"plain.png", Encoded(image, "png")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureLoadResult load = LoadPicture(Write(QLatin1String(c.name), c.bytes));
+        ASSERT_TRUE(load.carrier) << load.error.toStdString();
+        EXPECT_FALSE(load.isBitmap);
+        EXPECT_TRUE(SamePixels(*load.carrier, carrier));
+    }
+}
+
+TEST_F(PictureFile, GreyAndTwoLevelPicturesGiveTheirExactGreys) {
+    QImage grey(6, 2, QImage::Format_Grayscale8);
+    for (int x = 0; x < 6; ++x) {
+        grey.setPixel(x, 0, qRgb(x * 40, x * 40, x * 40));
+        grey.setPixel(x, 1, qRgb(255 - x, 255 - x, 255 - x));
+    }
+    QImage twoLevel(6, 2, QImage::Format_Mono);
+    twoLevel.fill(0);
+    twoLevel.setPixel(1, 0, 1);
+    twoLevel.setPixel(4, 1, 1);
+    for (const auto& [format, image] : {std::pair{"pgm", grey}, std::pair{"png", grey},
+                                        std::pair{"pbm", twoLevel}, std::pair{"png", twoLevel}}) {
+        SCOPED_TRACE(format);
+        const PictureLoadResult load = LoadPictureFromBytes(Encoded(image, format));
+        ASSERT_TRUE(load.carrier) << load.error.toStdString();
+        EXPECT_TRUE(SamePixels(*load.carrier, OpaqueColoursOf(image)));
+    }
+}
+
+TEST_F(PictureFile, AlphaIsIgnoredAndTransparentPixelsKeepTheirColour) {
+    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGBA64}) {
+        SCOPED_TRACE(format);
+        const QImage image = TransparentPicture(format);
+        const QByteArray png = Encoded(image, "png");
+        const PictureLoadResult load = LoadPictureFromBytes(png);
+        ASSERT_TRUE(load.carrier) << load.error.toStdString();
+        EXPECT_TRUE(SamePixels(*load.carrier, OpaqueColoursOf(image)));
+    }
+}
+
+TEST_F(PictureFile, JpegGivesWhatQtDecodes) {
+    const QImage image = ImageFromCarrier(RandomCarrier(16, 8, 3));
+    const QByteArray jpeg = Encoded(image, "jpeg", 90);
+    const PictureLoadResult load = LoadPicture(Write(QStringLiteral("photo.jpg"), jpeg));
+    ASSERT_TRUE(load.carrier) << load.error.toStdString();
+    EXPECT_FALSE(load.isBitmap);
+    EXPECT_TRUE(SamePixels(*load.carrier, OpaqueColoursOf(QImage::fromData(jpeg))));
+}
+
+// One white pixel; Qt reads GIF here but cannot write it.
+const QByteArray kTinyGif = QByteArray::fromHex(
+    "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+TEST_F(PictureFile, RefusalsSayWhatIsWrong) {
+    const QImage image = ImageFromCarrier(RandomCarrier(8, 8, 4));
+    const QByteArray png = Encoded(image, "png");
+    const QByteArray icon = Encoded(image, "ico");
+    // Qt reads these two here; they are left out on purpose (icons wrap bitmaps, which
+    // only our own reader may read).
+    ASSERT_FALSE(QImage::fromData(kTinyGif).isNull());
+    ASSERT_FALSE(QImage::fromData(icon).isNull());
+    QByteArray shortBitmap = BitmapBytes(RandomCarrier(8, 8, 5));
+    shortBitmap.chop(10);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString error;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), QStringLiteral("the file is not a picture that Zarventa can open")},
+        {"text", QByteArrayLiteral("Hello, this is a message.\r\n"),
+         QStringLiteral("the file is not a picture that Zarventa can open")},
+        {"icon", icon, QStringLiteral("the file is not a picture that Zarventa can open")},
+        {"gif", kTinyGif, QStringLiteral("the file is not a picture that Zarventa can open")},
+        {"short bitmap", shortBitmap, QStringLiteral("the file ends before its pixel data")},
+        {"short png", png.left(png.size() / 2),
+         QStringLiteral("the picture cannot be decoded: Unable to read image data")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureLoadResult load = LoadPictureFromBytes(c.bytes);
+        EXPECT_FALSE(load.carrier);
+        EXPECT_EQ(load.error.toStdString(), c.error.toStdString());
+    }
+}
+
+// A PNG that claims the size but holds no pixel data; its chunk checksums are right.
+QByteArray PngClaiming(quint32 width, quint32 height) {
+    QByteArray png = Encoded(ImageFromCarrier(RandomCarrier(1, 1, 6)), "png");
+    const auto put32 = [&png](qsizetype at, quint32 value) {
+        for (int i = 0; i < 4; ++i) {
+            png[at + i] = static_cast<char>(value >> (24 - 8 * i));
+        }
+    };
+    put32(16, width);  // IHDR data starts after the signature (8), length (4) and type (4)
+    put32(20, height);
+    // CRC-32 of the chunk type and data.
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = 12; i < 29; ++i) {
+        crc ^= static_cast<quint8>(png[i]);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    put32(29, ~crc);
+    return png;
+}
+
+TEST_F(PictureFile, APictureTooLargeForACarrierIsRefusedBeforeDecoding) {
+    const PictureLoadResult load = LoadPictureFromBytes(PngClaiming(100000, 100000));
+    EXPECT_FALSE(load.carrier);
+    EXPECT_EQ(load.error.toStdString(),
+              "the picture is too large: 100000 × 100000 pixels, more than Zarventa can hold");
+}
+
+TEST_F(PictureFile, AFileTooLargeForAnyCarrierIsRefusedBeforeReading) {
+    const QString path = Path(QStringLiteral("huge.bmp"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write("BM") == 2);
+        ASSERT_TRUE(file.resize(kLargestPictureFileBytes + 1));  // sparse: no disk used
+    }
+    const PictureLoadResult load = LoadPicture(path);
+    EXPECT_FALSE(load.carrier);
+    EXPECT_EQ(load.error.toStdString(),
+              "the picture is too large: the file is larger than any picture that Zarventa "
+              "can hold");
+}
+
+TEST_F(PictureFile, AFileThatCannotBeReadSaysWhy) {
+    for (const QString& path : {Path(QStringLiteral("missing.bmp")), Path(QString())}) {
+        SCOPED_TRACE(path.toStdString());
+        const PictureLoadResult load = LoadPicture(path);
+        EXPECT_FALSE(load.carrier);
+        EXPECT_TRUE(load.error.startsWith(QStringLiteral("the file cannot be read: ")))
+            << load.error.toStdString();
+        EXPECT_GT(load.error.size(), QStringLiteral("the file cannot be read: ").size());
+    }
+}
+
+TEST_F(PictureFile, ThePipeOfADeviceIsReadToItsEnd) {
+    // A sequential file has no size to check in advance; it is read in pieces.
+    const PictureLoadResult load = LoadPicture(QStringLiteral("/dev/null"));
+    EXPECT_FALSE(load.carrier);
+    EXPECT_EQ(load.error.toStdString(), "the file is not a picture that Zarventa can open");
+}
+
+TEST(OtherPicturesFilter, ListsTheFormatsQtReadsHere) {
+    EXPECT_EQ(OtherPicturesFilter().toStdString(),
+              "Pictures (*.png *.jpg *.jpeg *.ppm *.pgm *.pbm)");
+}
+
+}  // namespace
+}  // namespace zarventa

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+#include <random>
+
+#include "carrier_matchers.h"
+#include "platform/bitmap_format.h"
+#include "platform/picture_file.h"
+
+namespace zarventa {
+namespace {
+
+using testing::SamePixels;
+
+const QString kDiskFull = QStringLiteral("No space left on device");
+
+// Passes the first `limit` bytes on to the file, then fails as a full disk would.
+class FailingDevice : public QIODevice {
+  public:
+    FailingDevice(QIODevice& target, qint64 limit) : target_(target), limit_(limit) {
+        open(QIODevice::WriteOnly);
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (written_ + size > limit_) {
+            const qint64 part = limit_ - written_;
+            if (part > 0) {
+                target_.write(data, part);
+                written_ += part;
+            }
+            setErrorString(kDiskFull);
+            return -1;
+        }
+        written_ += size;
+        return target_.write(data, size);
+    }
+
+  private:
+    QIODevice& target_;
+    qint64 limit_;
+    qint64 written_ = 0;
+};
+
+CarrierImage RandomCarrier(std::int32_t width, std::int32_t height, unsigned seed) {
+    std::mt19937 random(seed);
+    CarrierImage carrier(width, height);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (Colour& colour : carrier.Row(y)) {
+            colour = static_cast<Colour>(random() & 0xFFFFFFu);
+        }
+    }
+    return carrier;
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SaveBitmapTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        target_ = dir_.filePath(QStringLiteral("carrier.bmp"));
+    }
+
+    // Puts an earlier picture at the target and returns its bytes.
+    QByteArray PlaceEarlierFile() {
+        EXPECT_TRUE(SaveBitmap(RandomCarrier(4, 3, 99), target_).saved);
+        return Contents(target_);
+    }
+
+    QStringList FilesInDir() const { return QDir(dir_.path()).entryList(QDir::Files); }
+
+    QTemporaryDir dir_;
+    QString target_;
+};
+
+TEST_F(SaveBitmapTest, WritesTheEncodedBitmapWhichLoadsBackExactly) {
+    const CarrierImage carrier = RandomCarrier(31, 17, 1);
+    const PictureSaveResult save = SaveBitmap(carrier, target_);
+    ASSERT_TRUE(save.saved) << save.error.toStdString();
+    EXPECT_TRUE(save.error.isEmpty());
+    const std::vector<std::uint8_t> expected = EncodeBitmap(carrier);
+    EXPECT_EQ(Contents(target_), QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                            static_cast<qsizetype>(expected.size())));
+    const PictureLoadResult load = LoadPicture(target_);
+    ASSERT_TRUE(load.carrier) << load.error.toStdString();
+    EXPECT_TRUE(load.isBitmap);
+    EXPECT_TRUE(SamePixels(*load.carrier, carrier));
+}
+
+TEST_F(SaveBitmapTest, ReplacesAnEarlierFileWhateverItsName) {
+    PlaceEarlierFile();
+    const CarrierImage carrier = RandomCarrier(700, 500, 2);  // several pieces
+    ASSERT_TRUE(SaveBitmap(carrier, target_).saved);
+    const PictureLoadResult load = LoadPicture(target_);
+    ASSERT_TRUE(load.carrier) << load.error.toStdString();
+    EXPECT_TRUE(SamePixels(*load.carrier, carrier));
+    EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("carrier.bmp")});
+}
+
+TEST_F(SaveBitmapTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndSaysWhy) {
+    const QByteArray earlier = PlaceEarlierFile();
+    const CarrierImage carrier = RandomCarrier(700, 500, 3);
+    for (const qint64 limit : {qint64{0}, qint64{30}, qint64{54}, qint64{1} << 20,
+                               static_cast<qint64>(EncodedBitmapSize(carrier)) - 1}) {
+        SCOPED_TRACE(limit);
+        const PictureSaveResult save = SaveBitmap(carrier, target_, [limit](QIODevice& file) {
+            return std::make_unique<FailingDevice>(file, limit);
+        });
+        EXPECT_FALSE(save.saved);
+        EXPECT_EQ(save.error, QStringLiteral("the file cannot be written: ") + kDiskFull);
+        EXPECT_EQ(Contents(target_), earlier);
+        EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("carrier.bmp")}) << "left a temporary";
+    }
+}
+
+TEST_F(SaveBitmapTest, TheDeviceFormReportsAFailureMidway) {
+    QByteArray sink;
+    QBuffer buffer(&sink);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    FailingDevice device(buffer, 100);
+    const PictureSaveResult save = SaveBitmapTo(RandomCarrier(40, 40, 4), device);
+    EXPECT_FALSE(save.saved);
+    EXPECT_EQ(save.error, QStringLiteral("the file cannot be written: ") + kDiskFull);
+}
+
+TEST_F(SaveBitmapTest, ATargetThatCannotBeCreatedIsRefusedWithItsReason) {
+    const QString aFile = dir_.filePath(QStringLiteral("plain"));
+    {
+        QFile file(aFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
+    const QString targets[] = {
+        dir_.filePath(QStringLiteral("missing/carrier.bmp")),  // parent missing
+        aFile + QStringLiteral("/carrier.bmp"),                // parent is a file
+        dir_.filePath(QStringLiteral("folder")),               // the target is a folder
+    };
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const PictureSaveResult save = SaveBitmap(RandomCarrier(3, 3, 5), target);
+        EXPECT_FALSE(save.saved);
+        EXPECT_TRUE(save.error.startsWith(QStringLiteral("the file cannot be written: ")))
+            << save.error.toStdString();
+        EXPECT_GT(save.error.size(), QStringLiteral("the file cannot be written: ").size());
+    }
+    EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("folder"))).isDir());
+    EXPECT_EQ(Contents(aFile), QByteArray());
+}
+
+TEST_F(SaveBitmapTest, AnEmptyCarrierIsNotSavedAndTheEarlierFileStays) {
+    const QByteArray earlier = PlaceEarlierFile();
+    const PictureSaveResult save = SaveBitmap(CarrierImage(), target_);
+    EXPECT_FALSE(save.saved);
+    EXPECT_EQ(save.error.toStdString(), "there is no picture to save");
+    EXPECT_EQ(Contents(target_), earlier);
+}
+
+}  // namespace
+}  // namespace zarventa
