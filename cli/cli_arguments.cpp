@@ -1,0 +1,148 @@
+#include "cli/cli_arguments.h"
+
+#include <vector>
+
+namespace zarventa::cli {
+namespace {
+
+struct OptionSlot {
+    std::string_view name;
+    std::optional<std::string> CliArguments::*field;
+};
+
+constexpr OptionSlot kOptions[] = {
+    {"--key", &CliArguments::key},
+    {"--key-file", &CliArguments::keyFile},
+    {"--message", &CliArguments::message},
+    {"--message-file", &CliArguments::messageFile},
+};
+
+const OptionSlot* FindOption(std::string_view name) {
+    for (const OptionSlot& option : kOptions) {
+        if (option.name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+ParsedArguments Error(std::string text) {
+    return {std::nullopt, std::move(text)};
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return R"(Usage:
+  zarventa-cli encode [--key KEY | --key-file FILE] [--message TEXT | --message-file FILE] INPUT OUTPUT
+  zarventa-cli decode [--key KEY | --key-file FILE] INPUT
+  zarventa-cli capacity [--key KEY | --key-file FILE] INPUT
+  zarventa-cli --help | --version
+
+Hides a short text message in the pixels of a picture, with a keyword, and reads it back.
+
+  encode    hides the message (from --message, --message-file or standard input) in
+            INPUT and writes the result to OUTPUT as a 24-bit bitmap, whatever its name.
+            OUTPUT is written only when the hidden message reads back exactly; it may
+            be INPUT itself.
+  decode    prints the message hidden in INPUT.
+  capacity  prints how many message symbols INPUT holds with the keyword (a line
+            break is one symbol).
+
+The keyword comes from --key, else the first line of --key-file, else the
+environment variable ZARVENTA_KEY, else the default keyword "Tamik", which everybody
+knows: choose your own. --key is visible to other users of this machine (in the list
+of running processes); prefer --key-file or ZARVENTA_KEY.
+
+Message files are UTF-8 (Windows-1252 is understood too), at most 16 MiB. A message
+can hold the letters a-z and A-Z, the digits, the space, line breaks and
+! " $ % ' ( ) * + , - . / = ? @ ^
+
+Exit status: 0 success; 1 usage error; 2 a file that cannot be read or written, or
+that is not a picture; 3 the keyword, the picture or the message was refused, or no
+hidden message was found.
+)";
+}
+
+ParsedArguments ParseCliArguments(std::span<const std::string> args) {
+    CliArguments result;
+    std::optional<std::string> commandName;
+    std::vector<std::string> positionals;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (!commandName) {
+                commandName = arg;
+            } else {
+                positionals.push_back(arg);
+            }
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            result.command = CliCommand::kHelp;
+            return {result, {}};
+        }
+        if (arg == "--version") {
+            result.command = CliCommand::kVersion;
+            return {result, {}};
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionSlot* option = FindOption(name);
+        if (!option) {
+            return Error("unknown option " + arg);
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return Error(name + " needs a value");
+        }
+        if (result.*(option->field)) {
+            return Error(name + " is given twice");
+        }
+        result.*(option->field) = value;
+    }
+
+    if (!commandName) {
+        return Error("no command given");
+    }
+    std::size_t wanted = 1;
+    if (*commandName == "encode") {
+        result.command = CliCommand::kEncode;
+        wanted = 2;
+    } else if (*commandName == "decode") {
+        result.command = CliCommand::kDecode;
+    } else if (*commandName == "capacity") {
+        result.command = CliCommand::kCapacity;
+    } else {
+        return Error("unknown command " + *commandName);
+    }
+    if (result.command != CliCommand::kEncode && (result.message || result.messageFile)) {
+        return Error("--message and --message-file belong to encode");
+    }
+    if (result.key && result.keyFile) {
+        return Error("give either --key or --key-file, not both");
+    }
+    if (result.message && result.messageFile) {
+        return Error("give either --message or --message-file, not both");
+    }
+    if (positionals.size() != wanted) {
+        return Error(wanted == 2 ? "encode needs INPUT and OUTPUT" : *commandName + " needs INPUT");
+    }
+    result.input = positionals[0];
+    if (wanted == 2) {
+        result.output = positionals[1];
+    }
+    return {result, {}};
+}
+
+}  // namespace zarventa::cli

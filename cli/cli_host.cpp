@@ -1,0 +1,32 @@
+#include "cli/cli_host.h"
+
+namespace zarventa::cli {
+
+CliHost::CliHost(CarrierImage carrier, std::u16string keyword, std::u16string message,
+                 std::u16string decimalSeparator, std::function<void(std::u16string_view)> progress)
+    : carrier_(std::move(carrier)),
+      keyword_(std::move(keyword)),
+      message_(std::move(message)),
+      decimalSeparator_(std::move(decimalSeparator)),
+      progress_(std::move(progress)) {}
+
+std::u16string CliHost::MessageSlice(std::size_t start, std::size_t length) const {
+    return start < message_.size() ? message_.substr(start, length) : std::u16string();
+}
+
+void CliHost::SetCaption(std::u16string_view caption) {
+    // The caption changes with every symbol; a terminal needs it a few times a second.
+    constexpr std::uint32_t kCaptionsBetweenClockReads = 1024;
+    constexpr auto kInterval = std::chrono::milliseconds(200);
+    if (!progress_ || ++captionsSinceCheck_ < kCaptionsBetweenClockReads) {
+        return;
+    }
+    captionsSinceCheck_ = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastProgress_ >= kInterval) {
+        lastProgress_ = now;
+        progress_(caption);
+    }
+}
+
+}  // namespace zarventa::cli

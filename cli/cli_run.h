@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_arguments.h"
+
+namespace zarventa::cli {
+
+enum ExitStatus : int {
+    kSuccess = 0,
+    kUsageError = 1,
+    kFileError = 2,
+    kRefused = 3,
+};
+
+// Where the front end reads and writes; the tests and main() give it the real ones.
+struct CliStreams {
+    std::FILE* in = stdin;
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+    bool progressOnErr = false;  // standard error is a terminal
+    const char* keyFromEnvironment = nullptr;
+    std::u16string decimalSeparator = u".";
+};
+
+int RunCli(const CliArguments& arguments, CliStreams& streams);
+
+}  // namespace zarventa::cli

@@ -1,0 +1,209 @@
+// Runs the real zarventa-cli on pictures in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "commands/dialog_texts.h"
+#include "commands/encode_command.h"
+#include "commands/message_text.h"
+#include "external_decoders.h"
+#include "platform/picture_file.h"
+#include "tests/commands/fake_host.h"
+
+namespace zarventa {
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class CliEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        picture_ = Path("picture.bmp");
+        ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(40, 30), picture_).saved);
+    }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    CliRun Cli(const QStringList& arguments, const QByteArray& input = {},
+               const QString& keyFromEnvironment = {}) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("ZARVENTA_KEY");
+        if (!keyFromEnvironment.isEmpty()) {
+            environment.insert("ZARVENTA_KEY", keyFromEnvironment);
+        }
+        process.setProcessEnvironment(environment);
+        process.start(ZARVENTA_CLI_PATH, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    void WriteFile(const QString& path, const QByteArray& bytes) const {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir_;
+    QString picture_;
+};
+
+TEST_F(CliEndToEnd, MessagesComeBackFromEveryInput) {
+    const QString messageFile = Path("message.txt");
+    WriteFile(messageFile,
+              "\xEF\xBB\xBF"
+              "First line\nsecond line\r\nthird\n");
+    const QString keyFile = Path("key.txt");
+    WriteFile(keyFile, "Open sesame\nnot part of the key\n");
+
+    struct Case {
+        QStringList encodeOptions;
+        QByteArray input;
+        QStringList keyOptions;
+        QString environmentKey;
+        QByteArray decoded;
+    };
+    const Case cases[] = {
+        {{"--message", "Hello, world!"}, {}, {}, {}, "Hello, world!\n"},
+        {{"--message-file", messageFile},
+         {},
+         {"--key", "Secret"},
+         {},
+         "First line\nsecond line\nthird\n\n"},
+        {{}, "from standard input\n", {"--key-file", keyFile}, {}, "from standard input\n\n"},
+        {{"--message=two\nlines"}, {}, {}, "Zarventa", "two\nlines\n"},
+    };
+    for (const Case& c : cases) {
+        const QString output = Path("out.bmp");
+        QFile::remove(output);
+        const CliRun encode = Cli(
+            QStringList{"encode"} + c.keyOptions + c.encodeOptions + QStringList{picture_, output},
+            c.input, c.environmentKey);
+        ASSERT_EQ(encode.status, 0) << encode.err.toStdString();
+        EXPECT_TRUE(encode.err.isEmpty()) << encode.err.toStdString();
+        const CliRun decode =
+            Cli(QStringList{"decode"} + c.keyOptions + QStringList{output}, {}, c.environmentKey);
+        ASSERT_EQ(decode.status, 0) << decode.err.toStdString();
+        EXPECT_EQ(decode.out, c.decoded);
+    }
+}
+
+TEST_F(CliEndToEnd, DefaultKeywordMatchesTheWindowAndTheEnvironment) {
+    const QString output = Path("out.bmp");
+    ASSERT_EQ(Cli({"encode", "--message", "defaults", picture_, output}).status, 0);
+    EXPECT_EQ(Cli({"decode", output}, {}, "Tamik").out, "defaults\n");
+    EXPECT_EQ(Cli({"decode", "--key", "Tamik", output}).out, "defaults\n");
+}
+
+TEST_F(CliEndToEnd, WritesTheSamePixelsAsTheCommandsInTheWindow) {
+    const QString output = Path("out.bmp");
+    ASSERT_EQ(Cli({"encode", "--key", "Secret", "--message", "Same pixels\nhere", picture_, output})
+                  .status,
+              0);
+    testing::FakeHost host;
+    host.carrier = *LoadPicture(picture_).carrier;
+    host.keyword = u"Secret";
+    host.message = u"Same pixels\r\nhere";
+    ASSERT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
+    EXPECT_EQ(*LoadPicture(output).carrier, host.carrier);
+}
+
+TEST_F(CliEndToEnd, AnIndependentReaderSeesTheSamePixels) {
+    const QString output = Path("out.bmp");
+    ASSERT_EQ(Cli({"encode", "--message", "checked by Pillow", picture_, output}).status, 0);
+    QString why;
+    const std::optional<CarrierImage> pillow = testing::DecodeWithPillow(output, &why);
+    ASSERT_TRUE(pillow) << why.toStdString();
+    EXPECT_EQ(*pillow, *LoadPicture(output).carrier);
+}
+
+TEST_F(CliEndToEnd, OutputMayBeTheInputAndOtherFormatsAreRead) {
+    const QString png = Path("picture.png");
+    ASSERT_TRUE(QImage(32, 24, QImage::Format_RGB32).save(png));
+    const QString output = Path("out.png");  // written as a bitmap whatever its name
+    ASSERT_EQ(Cli({"encode", "--message", "x", png, output}).status, 0);
+    EXPECT_TRUE(LoadPicture(output).isBitmap);
+    ASSERT_EQ(Cli({"encode", "--message", "in place", picture_, picture_}).status, 0);
+    EXPECT_EQ(Cli({"decode", picture_}).out, "in place\n");
+}
+
+TEST_F(CliEndToEnd, FailuresExitWithTheirStatusAndOneLine) {
+    WriteFile(Path("not-a-picture.bmp"), "just text");
+    WriteFile(Path("latin1.txt"), "caf\xE9");  // Windows-1252, not UTF-8
+    const QString output = Path("never.bmp");
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString error;  // what the line on standard error holds
+    };
+    const Case cases[] = {
+        {{}, 1, "no command given"},
+        {{"decode"}, 1, "decode needs INPUT"},
+        {{"decode", Path("missing.bmp")}, 2, "cannot open"},
+        {{"decode", Path("not-a-picture.bmp")}, 2, "not a picture"},
+        {{"decode", "--key", "abc", picture_},
+         3,
+         QString::fromStdU16String(std::u16string(texts::kKeyBadLength))},
+        {{"decode", "--key", "cat's", picture_}, 3, "no usable step"},
+        {{"decode", "--key", "Wrong", picture_},
+         3,
+         "No hidden message was found with this keyword."},
+        {{"encode", "--message", "tab\there", picture_, output}, 3, "U+0009 at line 1, column 4"},
+        {{"encode", "--message", "one\ncolon:", picture_, output},
+         3,
+         "\":\" (U+003A) at line 2, column 6"},
+        {{"encode", "--message", QString(1200, 'x'), picture_, output}, 3, "Image is too small."},
+        {{"encode", "--message", "a***b", picture_, output},
+         3,
+         "Encoding Failed: Integrity Tests Failed"},
+        {{"encode", "--key", "dddd", "--message", "x", picture_, output},
+         3,
+         "cannot be used with this picture"},
+        {{"encode", "--message", "x", picture_, Path("missing/out.bmp")}, 2, "cannot write"},
+        {{"encode", "--message-file", Path("missing.txt"), picture_, output}, 2, "cannot read"},
+        {{"encode", "--message-file", Path("latin1.txt"), picture_, output},
+         3,
+         "\"\u00e9\" (U+00E9) at line 1, column 4"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith("zarventa-cli: ")) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(c.error)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(output)) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(CliEndToEnd, CapacityCountsTheWalksPositionsInsideThePicture) {
+    // 40 x 30 = 1200 pixels. Tamik's step 4 visits 300 of them; the terminator takes 3.
+    EXPECT_EQ(Cli({"capacity", picture_}).out, "297\n");
+    EXPECT_EQ(Cli({"capacity", "--key", "aalg", picture_}).out, "1197\n");  // step 7
+    // Step 1241: 41, 82, ... 1189 lie inside, then the walk leaves the picture for good.
+    EXPECT_EQ(Cli({"capacity", "--key", "abcr", picture_}).out, "26\n");
+    EXPECT_EQ(Cli({"capacity", "--key", "dddd", picture_}).out, "0\n");   // step 6851
+    EXPECT_EQ(Cli({"capacity", "--key", "daBaa", picture_}).out, "0\n");  // step -1
+}
+
+TEST_F(CliEndToEnd, HelpWarnsThatTheKeyOptionIsVisible) {
+    const CliRun help = Cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("visible to other users"));
+    EXPECT_EQ(Cli({"--version"}).out, "zarventa-cli 1.60\n");
+}
+
+}  // namespace
+}  // namespace zarventa
