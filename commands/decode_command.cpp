@@ -13,35 +13,34 @@
 namespace zarventa {
 namespace {
 
-// One symbol read from the walk: the line break, a symbol, or a reading without one.
-struct ReadSymbol {
-    bool lineBreak = false;
-    std::optional<char16_t> symbol;
-};
+// One symbol read from the walk, as one code unit: the symbol itself, kLineBreakRead for
+// the line break, or kNothingRead for a reading without a symbol. Neither marker is a
+// symbol of the alphabet.
+constexpr char16_t kLineBreakRead = u'\n';
+constexpr char16_t kNothingRead = 0;
 
-ReadSymbol SymbolFor(double reading) {
+char16_t SymbolFor(double reading) {
     if (reading == LineBreakCodeValue()) {
-        return {true, std::nullopt};
+        return kLineBreakRead;
     }
-    return {false, SymbolOf(reading)};
+    return SymbolOf(reading).value_or(kNothingRead);
 }
 
 // The last three symbols read, as texts: a symbol, "0" for a line break, or the empty
 // text (also for a slot not yet filled). The terminator is three "*" in a row.
 class SymbolWindow {
   public:
-    void Push(const ReadSymbol& read) {
+    void Push(char16_t read) {
         oldest_ = middle_;
         middle_ = newest_;
-        newest_ = read.lineBreak ? u'0' : read.symbol.value_or(kEmptyText);
+        newest_ = read == kLineBreakRead ? u'0' : read;
     }
     bool HoldsTerminator() const { return newest_ == u'*' && middle_ == u'*' && oldest_ == u'*'; }
 
   private:
-    static constexpr char16_t kEmptyText = 0;
-    char16_t newest_ = kEmptyText;
-    char16_t middle_ = kEmptyText;
-    char16_t oldest_ = kEmptyText;
+    char16_t newest_ = kNothingRead;
+    char16_t middle_ = kNothingRead;
+    char16_t oldest_ = kNothingRead;
 };
 
 // Reads symbols along the walk, one per call.
@@ -50,7 +49,7 @@ class WalkReader {
     WalkReader(const CarrierImage& carrier, double step)
         : grid_(carrier), step_(step), pixelCount_(grid_.PixelCount()) {}
 
-    ReadSymbol Next() {
+    char16_t Next() {
         position_ = PixelGrid::NextPosition(position_, step_, pixelCount_);
         return SymbolFor(ReadCodeValue(grid_.ReadChannels(grid_.IndexToXY(position_))));
     }
@@ -69,15 +68,31 @@ std::uint64_t SymbolLimit(double step, const CarrierImage& carrier) {
 
 enum class LookAhead { kTerminator, kNone, kCancelled, kAbandoned };
 
+// What the look-ahead read, kept so that the visible decode need not read the pixels
+// again; up to a bound, past which the visible decode reads the walk itself.
+struct ReadAhead {
+    static constexpr std::size_t kMaxKept = std::size_t{1} << 22;
+    std::u16string symbols;
+    bool complete = true;
+};
+
 // Follows the walk ahead, without showing anything, to learn whether a terminator
 // comes at all: a wrong keyword on a large picture would otherwise fill the message
 // box with millions of symbols first. Yields now and then so Cancel and Exit work.
-LookAhead LookForTerminator(CommandHost& host, double step, std::uint64_t limit) {
+LookAhead LookForTerminator(CommandHost& host, double step, std::uint64_t limit, ReadAhead& kept) {
     constexpr std::uint64_t kSymbolsBetweenYields = 1 << 16;
     WalkReader reader(host.Carrier(), step);
     SymbolWindow window;
     for (std::uint64_t read = 1; read <= limit; ++read) {
-        window.Push(reader.Next());
+        const char16_t symbol = reader.Next();
+        if (kept.complete) {
+            if (kept.symbols.size() < ReadAhead::kMaxKept) {
+                kept.symbols += symbol;
+            } else {
+                kept = {{}, false};
+            }
+        }
+        window.Push(symbol);
         if (window.HoldsTerminator()) {
             return LookAhead::kTerminator;
         }
@@ -129,7 +144,8 @@ DecodeOutcome DecodeCommand(CommandHost& host) {
     const std::uint64_t limit = SymbolLimit(*step, host.Carrier());
     host.SetMessageText(u"");
 
-    switch (LookForTerminator(host, *step, limit)) {
+    ReadAhead readAhead;
+    switch (LookForTerminator(host, *step, limit, readAhead)) {
         case LookAhead::kTerminator:
             break;
         case LookAhead::kNone:
@@ -140,25 +156,29 @@ DecodeOutcome DecodeCommand(CommandHost& host) {
             return DecodeOutcome::kAbandoned;
     }
 
-    // The message as the walk gives it, appended symbol by symbol. The look-ahead
-    // found a terminator, so the limit only guards against a carrier changed meanwhile.
+    // The message as the walk gives it, appended symbol by symbol: replayed from the
+    // look-ahead, which ends at the terminator, or read from the walk again when the
+    // look-ahead could not keep it all.
+    const bool replay = readAhead.complete;
     WalkReader reader(host.Carrier(), state.step);
     SymbolWindow window;
-    for (std::uint64_t read = 0; read < limit; ++read) {
+    const std::uint64_t symbols = replay ? readAhead.symbols.size() : limit;
+    for (std::uint64_t read = 0; read < symbols; ++read) {
         if (state.cancelFlag == kFlagSet) {
             return CancellationExit(host);
         }
         if (host.YieldToPendingEvents() == AfterYield::kAbandon) {
             return DecodeOutcome::kAbandoned;
         }
-        const ReadSymbol symbol = reader.Next();
+        const char16_t symbol =
+            replay ? readAhead.symbols[static_cast<std::size_t>(read)] : reader.Next();
         window.Push(symbol);
-        if (symbol.lineBreak) {
+        if (symbol == kLineBreakRead) {
             host.AppendToMessage(kLineBreak);
             continue;
         }
-        if (symbol.symbol) {
-            host.AppendToMessage(std::u16string_view(&*symbol.symbol, 1));
+        if (symbol != kNothingRead) {
+            host.AppendToMessage(std::u16string_view(&symbol, 1));
         }
         if (window.HoldsTerminator()) {
             return TerminatorExit(host);

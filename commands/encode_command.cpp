@@ -76,14 +76,14 @@ PassEnd HideMessage(CommandHost& host, double step) {
     CarrierImage& carrier = host.Carrier();
     const PixelGrid grid(carrier);
     const float pixelCount = grid.PixelCount();
-    const std::u16string separator = host.DecimalSeparator();
+    ProgressCaptionWriter caption(host.DecimalSeparator());
     double position = 0;
     std::size_t consumed = 0;
     for (;;) {
         if (state.cancelFlag == kFlagSet) {
             return PassEnd::kCancelled;
         }
-        host.SetCaption(ProgressCaption(consumed, host.MessageLength(), separator));
+        host.SetCaption(caption.Write(consumed, host.MessageLength()));
         if (host.YieldToPendingEvents() == AfterYield::kAbandon) {
             return PassEnd::kAbandoned;
         }

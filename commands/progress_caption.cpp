@@ -17,16 +17,18 @@ void AppendNumber(std::u16string& text, std::uint64_t number) {
     }
 }
 
-}  // namespace
+constexpr std::u16string_view kPrefix = u"Encoding: ";
 
-std::u16string ProgressCaption(std::size_t consumed, std::size_t length,
-                               std::u16string_view decimalSeparator) {
-    std::u16string caption = u"Encoding: ";
-    AppendNumber(caption, consumed);
-    caption += u'/';
-    AppendNumber(caption, length);
-    caption += u" = ";
+std::u16string LengthPart(std::size_t length) {
+    std::u16string part = u"/";
+    AppendNumber(part, length);
+    part += u" = ";
+    return part;
+}
 
+// Appends the percentage and the closing "%".
+void AppendPercentage(std::u16string& caption, std::size_t consumed, std::size_t length,
+                      std::u16string_view decimalSeparator) {
     // Hundredths of a percent, cut: (10000 x consumed) \ length, in 64 bits.
     const std::uint64_t hundredths =
         length == 0 ? 0 : std::uint64_t{10000} * consumed / std::uint64_t{length};
@@ -40,7 +42,34 @@ std::u16string ProgressCaption(std::size_t consumed, std::size_t length,
         }
     }
     caption += u'%';
+}
+
+}  // namespace
+
+std::u16string ProgressCaption(std::size_t consumed, std::size_t length,
+                               std::u16string_view decimalSeparator) {
+    std::u16string caption(kPrefix);
+    AppendNumber(caption, consumed);
+    caption += LengthPart(length);
+    AppendPercentage(caption, consumed, length, decimalSeparator);
     return caption;
+}
+
+ProgressCaptionWriter::ProgressCaptionWriter(std::u16string_view decimalSeparator)
+    : separator_(decimalSeparator) {
+    buffer_.reserve(64);
+}
+
+std::u16string_view ProgressCaptionWriter::Write(std::size_t consumed, std::size_t length) {
+    if (lengthPart_.empty() || length != cachedLength_) {
+        cachedLength_ = length;
+        lengthPart_ = LengthPart(length);
+    }
+    buffer_.assign(kPrefix);
+    AppendNumber(buffer_, consumed);
+    buffer_ += lengthPart_;
+    AppendPercentage(buffer_, consumed, length, separator_);
+    return buffer_;
 }
 
 }  // namespace zarventa

@@ -1,0 +1,28 @@
+// Loads a picture with the project's reader and saves it with the project's writer,
+// and nothing else: the floor against which the command-line front end is measured.
+//   picture_roundtrip INPUT OUTPUT     load and save
+//   picture_roundtrip INPUT            load only
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "platform/picture_file.h"
+
+int main(int argc, char* argv[]) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: picture_roundtrip INPUT [OUTPUT]\n");
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
+    const zarventa::PictureLoadResult loaded =
+        zarventa::LoadPicture(QString::fromLocal8Bit(argv[1]));
+    if (!loaded.carrier) {
+        std::fprintf(stderr, "%s\n", loaded.error.toLocal8Bit().constData());
+        return 2;
+    }
+    if (argc == 3 &&
+        !zarventa::SaveBitmap(*loaded.carrier, QString::fromLocal8Bit(argv[2])).saved) {
+        return 2;
+    }
+    return 0;
+}
