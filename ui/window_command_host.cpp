@@ -19,8 +19,9 @@ namespace {
 // A long message makes the box slow to take new text (it lays out the whole
 // paragraph). During a run the box is then refreshed only after the command has had
 // this many times the last refresh's cost to itself, which bounds what the refreshes
-// take from the run to about a fifth.
-constexpr qint64 kCommandShareOfRefresh = 4;
+// take from the run to about a tenth. A short message is still refreshed at every
+// hand-over of events.
+constexpr qint64 kCommandShareOfRefresh = 10;
 
 int ClampedInt(std::size_t value) {
     return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
