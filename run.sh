@@ -9,7 +9,4 @@ if [[ ! -f build/CMakeCache.txt ]]; then
 fi
 cmake --build build --parallel "$(nproc)"
 
-if [[ -x build/ui/zarventa ]]; then
-    exec build/ui/zarventa "$@"
-fi
-echo "Built the codec library. The window is not there yet; nothing to start."
+exec build/ui/zarventa "$@"

@@ -1,0 +1,190 @@
+// Encode of a 100,000-character message into a 1000 x 1000 carrier: through the
+// window's Encode Message on Qt's offscreen platform, against the same work through
+// the command with a host that does nothing, in one process.
+//   build/bench/window_bench
+// WindowEncode's max_gap_ms is the longest time between the starts of two hand-overs
+// of events to Qt during a run (and from the run's start to the first one, and from
+// the last one to the run's end).
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+
+#include "codec/symbol_alphabet.h"
+#include "commands/dialog_texts.h"
+#include "commands/encode_command.h"
+#include "platform/testing/fake_platform.h"
+#include "platform/throttled_event_yield.h"
+#include "ui/main_window.h"
+#include "ui/window_command_host.h"
+
+namespace zarventa {
+namespace {
+
+constexpr int kSide = 1000;
+constexpr std::size_t kMessageLength = 100000;
+
+CarrierImage NoisyCarrier() {
+    CarrierImage carrier(kSide, kSide);
+    std::mt19937 random(1);
+    for (int y = 0; y < kSide; ++y) {
+        for (Colour& colour : carrier.Row(y)) {
+            colour = random() & 0xFFFFFFu;
+        }
+    }
+    return carrier;
+}
+
+// Every symbol of the alphabet but the asterisk, which could end the message early,
+// with a line break now and then.
+std::u16string LongMessage() {
+    std::u16string symbols;
+    for (const AlphabetEntry& entry : SymbolAlphabet::Entries()) {
+        if (entry.symbol != u'*' && entry.symbol != u'\r') {
+            symbols += entry.symbol;
+        }
+    }
+    std::u16string message;
+    while (message.size() < kMessageLength) {
+        message += symbols;
+        message += u"\r\n";
+    }
+    message.resize(kMessageLength);
+    return message;
+}
+
+// Passes everything to the real yield and notes when events were handed over.
+class GapMeasuringEventYield final : public EventYield {
+  public:
+    bool Due() override { return inner_.Due(); }
+    void ProcessPending() override {
+        NoteHandOver();
+        inner_.ProcessPending();
+    }
+
+    void StartRun() {
+        maxGapNs_ = 0;
+        handOvers_ = 0;
+        sinceLast_.start();
+    }
+    void EndRun() { NoteHandOver(); }
+    double MaxGapMs() const { return static_cast<double>(maxGapNs_) / 1e6; }
+    int HandOvers() const { return handOvers_; }
+
+  private:
+    void NoteHandOver() {
+        maxGapNs_ = std::max(maxGapNs_, sinceLast_.nsecsElapsed());
+        sinceLast_.start();
+        ++handOvers_;
+    }
+
+    ThrottledEventYield inner_;
+    QElapsedTimer sinceLast_;
+    qint64 maxGapNs_ = 0;
+    int handOvers_ = 0;
+};
+
+// The commands' host reduced to plain members.
+class BareHost final : public CommandHost {
+  public:
+    OperationState& State() override { return state; }
+    CarrierImage& Carrier() override { return carrier; }
+    std::u16string KeywordText() const override { return u"Tamik"; }
+    void SetKeywordSelection(std::size_t, std::size_t) override {}
+    std::size_t MessageLength() const override { return message.size(); }
+    std::u16string MessageSlice(std::size_t start, std::size_t length) const override {
+        return start < message.size() ? message.substr(start, length) : std::u16string();
+    }
+    std::u16string MessageText() const override { return message; }
+    void SetMessageText(std::u16string_view text) override { message = text; }
+    void AppendToMessage(std::u16string_view piece) override { message += piece; }
+    void SetMessageSelection(std::size_t, std::size_t) override {}
+    void SetCaption(std::u16string_view) override {}
+    void ShowDialog(const Dialog& dialog) override { lastDialog = dialog.text; }
+    AfterYield YieldToPendingEvents() override { return AfterYield::kGoOn; }
+    std::u16string DecimalSeparator() const override { return u"."; }
+
+    OperationState state;
+    CarrierImage carrier;
+    std::u16string message;
+    std::u16string lastDialog;
+};
+
+void BareEncode(benchmark::State& state) {
+    const CarrierImage carrier = NoisyCarrier();
+    const std::u16string message = LongMessage();
+    BareHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.carrier = carrier;
+        host.message = message;
+        state.ResumeTiming();
+        if (EncodeCommand(host) != EncodeOutcome::kComplete) {
+            state.SkipWithError("the encode did not complete");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kMessageLength));
+}
+BENCHMARK(BareEncode)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void WindowEncode(benchmark::State& state) {
+    const CarrierImage carrier = NoisyCarrier();
+    const std::u16string message = LongMessage();
+    testing::FakePlatform platform;
+    GapMeasuringEventYield eventYield;
+    MainWindow window(
+        {platform.messageDialogs, platform.fileDialogs, eventYield, platform.programStarter});
+    window.show();
+    QApplication::processEvents();
+    double maxGapMs = 0;
+    double handOvers = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.ShowPicture(carrier);
+        window.Host().ReplaceMessage(message);
+        platform.messageDialogs.shown.clear();
+        QApplication::processEvents();
+        eventYield.StartRun();
+        state.ResumeTiming();
+
+        window.Actions().encode->trigger();
+
+        state.PauseTiming();
+        eventYield.EndRun();
+        maxGapMs = std::max(maxGapMs, eventYield.MaxGapMs());
+        handOvers += eventYield.HandOvers();
+        if (platform.messageDialogs.shown.size() != 1 ||
+            platform.messageDialogs.shown[0].text !=
+                QString::fromUtf16(texts::kEncodingComplete.data(),
+                                   static_cast<qsizetype>(texts::kEncodingComplete.size()))) {
+            state.SkipWithError("the encode did not complete");
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kMessageLength));
+    state.counters["max_gap_ms"] = maxGapMs;
+    state.counters["hand_overs_per_run"] = handOvers / static_cast<double>(state.iterations());
+}
+BENCHMARK(WindowEncode)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
+}  // namespace zarventa
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

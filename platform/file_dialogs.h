@@ -1,0 +1,30 @@
+#pragma once
+
+// Choosing a file to read or a name to write.
+
+#include <QString>
+
+class QWidget;
+
+namespace zarventa {
+
+struct FileDialogRequest {
+    enum class Kind { kOpen, kSave };
+    Kind kind = Kind::kOpen;
+    QString title;
+    // One description and one pattern joined by "|", as in "BMP|*.bmp".
+    QString filter;
+    QString initialDirectory;
+    // A name filled in when the dialog opens; may be empty.
+    QString fileName;
+};
+
+class FileDialogs {
+  public:
+    virtual ~FileDialogs() = default;
+    // The chosen full path, or an empty text when the user cancelled or no dialog could
+    // be shown.
+    virtual QString Choose(QWidget* parent, const FileDialogRequest& request) = 0;
+};
+
+}  // namespace zarventa

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/platform_services.h"
+#include "platform/testing/recording_message_dialogs.h"
+#include "platform/testing/recording_program_starter.h"
+#include "platform/testing/scripted_file_dialogs.h"
+#include "platform/testing/stepped_event_yield.h"
+
+namespace zarventa::testing {
+
+// All four doubles, for a window under test.
+struct FakePlatform {
+    RecordingMessageDialogs messageDialogs;
+    ScriptedFileDialogs fileDialogs;
+    SteppedEventYield eventYield;
+    RecordingProgramStarter programStarter;
+
+    PlatformServices Services() {
+        return {messageDialogs, fileDialogs, eventYield, programStarter};
+    }
+};
+
+}  // namespace zarventa::testing

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <chrono>
+
+#include "platform/qt_file_dialogs.h"
+#include "platform/qt_message_dialogs.h"
+#include "platform/qt_program_starter.h"
+#include "platform/throttled_event_yield.h"
+
+namespace zarventa {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+TEST(QtNameFilter, WritesTheDescriptionAndPatternAsQtDoes) {
+    const std::pair<QString, QString> cases[] = {
+        {u"BMP|*.bmp"_s, u"BMP (*.bmp)"_s},
+        {u"Bitmap|*.bmp"_s, u"Bitmap (*.bmp)"_s},
+        {u"Message|*.txt*"_s, u"Message (*.txt*)"_s},
+        {u"*.png"_s, u"*.png"_s},
+    };
+    for (const auto& [filter, expected] : cases) {
+        EXPECT_EQ(QtNameFilter(filter), expected) << filter.toStdString();
+    }
+}
+
+// Calls to Due() until it says yes, up to `limit`; 0 when it never does.
+int CallsUntilDue(ThrottledEventYield& yield, int limit) {
+    for (int call = 1; call <= limit; ++call) {
+        if (yield.Due()) {
+            return call;
+        }
+    }
+    return 0;
+}
+
+TEST(ThrottledEventYield, HandsEventsOverAtTheFirstYieldAndThenOncePerInterval) {
+    constexpr int kCalls = ThrottledEventYield::kCallsPerClockRead;
+    ThrottledEventYield everyTime(0ms);
+    EXPECT_EQ(CallsUntilDue(everyTime, 1), 1);
+    everyTime.ProcessPending();
+    // The clock is read again only after a few calls.
+    EXPECT_EQ(CallsUntilDue(everyTime, 10 * kCalls), kCalls);
+    EXPECT_EQ(CallsUntilDue(everyTime, 10 * kCalls), kCalls);
+
+    ThrottledEventYield hourly(std::chrono::hours(1));
+    EXPECT_EQ(CallsUntilDue(hourly, 1), 1);
+    hourly.ProcessPending();
+    EXPECT_EQ(CallsUntilDue(hourly, 10 * kCalls), 0);
+}
+
+TEST(ThrottledEventYield, RunsEveryWaitingEvent) {
+    ThrottledEventYield yield(0ms);
+    int ran = 0;
+    for (int i = 0; i < 3; ++i) {
+        QTimer::singleShot(0, qApp, [&] { ++ran; });
+    }
+    yield.ProcessPending();
+    EXPECT_EQ(ran, 3);
+}
+
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool modal = false;
+    int buttons = 0;
+};
+
+// Shows the dialog and reads it while it is open, then presses its OK button.
+ShownBox ShowAndRead(const MessageDialogRequest& request) {
+    ShownBox shown;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = {box->windowTitle(), box->text(), box->icon(), box->isModal(),
+                 static_cast<int>(box->buttons().size())};
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtMessageDialogs dialogs;
+    dialogs.Show(nullptr, request);
+    return shown;
+}
+
+TEST(QtMessageDialogs, ShowsTheApplicationsTitleWhenNoneIsGiven) {
+    const ShownBox shown = ShowAndRead({u"Encoding Complete!"_s, {}, false});
+    EXPECT_EQ(shown.title, u"Zarventa");
+    EXPECT_EQ(shown.text, u"Encoding Complete!");
+    EXPECT_EQ(shown.icon, QMessageBox::NoIcon);
+    EXPECT_TRUE(shown.modal);
+    EXPECT_EQ(shown.buttons, 1);
+}
+
+TEST(QtMessageDialogs, ShowsAGivenTitleAndTheInformationIcon) {
+    const ShownBox shown = ShowAndRead({u"<b>Two  spaces.</b>"_s, u"About"_s, true});
+    EXPECT_EQ(shown.title, u"About");
+    EXPECT_EQ(shown.text, u"<b>Two  spaces.</b>");
+    EXPECT_EQ(shown.icon, QMessageBox::Information);
+}
+
+TEST(QtProgramStarter, StartsAProgramWithItsArgumentsAndTellsWhenItCannot) {
+    QtProgramStarter starter;
+    EXPECT_TRUE(starter.Start(u"true"_s, {u"an argument; with a shell character"_s}));
+    EXPECT_FALSE(starter.Start(u"/nonexistent/program"_s, {}));
+}
+
+}  // namespace
+}  // namespace zarventa

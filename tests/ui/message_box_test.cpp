@@ -1,0 +1,114 @@
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "tests/ui/window_fixture.h"
+#include "ui/message_box_text.h"
+
+namespace zarventa::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST_F(WindowTest, TwoLettersALineBreakAndOneMoreLetterCountFive) {
+    TypeMessage(u"ab\nc"_s);
+    EXPECT_EQ(lengthCounter->text(), u"5");
+    EXPECT_EQ(window->Host().Message(), u"ab\r\nc");
+    EXPECT_EQ(window->Host().MessageLength(), 5u);
+}
+
+TEST_F(WindowTest, TheCounterFollowsEveryEdit) {
+    TypeMessage(u"abc"_s);
+    EXPECT_EQ(lengthCounter->text(), u"3");
+    QTest::keyClick(messageBox, Qt::Key_Backspace);
+    EXPECT_EQ(lengthCounter->text(), u"2");
+    QTest::keyClick(messageBox, Qt::Key_Return);
+    QTest::keyClick(messageBox, Qt::Key_Return);
+    EXPECT_EQ(lengthCounter->text(), u"6");
+    messageBox->selectAll();
+    QTest::keyClick(messageBox, Qt::Key_Delete);
+    EXPECT_EQ(lengthCounter->text(), u"0");
+}
+
+TEST_F(WindowTest, DoubleClickOnMessageEmptiesTheMessage) {
+    TypeMessage(u"hi\nthere"_s);
+    ASSERT_EQ(lengthCounter->text(), u"9");
+    DoubleClickMessageLabel();
+    EXPECT_TRUE(messageBox->toPlainText().isEmpty());
+    EXPECT_TRUE(window->Host().Message().empty());
+    EXPECT_EQ(lengthCounter->text(), u"0");
+    EXPECT_EQ(keywordBox->text(), u"Tamik");
+}
+
+TEST_F(WindowTest, DoubleClickOnAnEmptyMessageChangesNothing) {
+    int changes = 0;
+    QObject::connect(messageBox, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    DoubleClickMessageLabel();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(lengthCounter->text(), u"0");
+}
+
+TEST_F(WindowTest, PastedFormattingIsDropped) {
+    auto* formatted = new QMimeData;
+    formatted->setHtml(u"<b>bold</b><br><i>and</i> <span style='color:red'>red</span>"_s);
+    formatted->setText(u"bold\nand red"_s);
+    QApplication::clipboard()->setMimeData(formatted);  // takes it over
+    messageBox->setFocus();
+    messageBox->paste();
+    EXPECT_EQ(window->Host().Message(), u"bold\r\nand red");
+    EXPECT_EQ(lengthCounter->text(), u"13");
+    EXPECT_EQ(messageBox->document()->toPlainText(), u"bold\nand red");
+    for (QTextBlock block = messageBox->document()->begin(); block.isValid();
+         block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            EXPECT_NE(format.fontWeight(), QFont::Bold);
+            EXPECT_FALSE(format.fontItalic());
+            EXPECT_FALSE(format.hasProperty(QTextFormat::ForegroundBrush));
+        }
+    }
+}
+
+TEST(MessageBoxText, EveryKindOfBreakInTheDocumentBecomesCrLf) {
+    QTextDocument document;
+    document.setPlainText(u"a\nb"_s);
+    EXPECT_EQ(MessageFromDocument(document), u"a\r\nb");
+
+    // A line separator (Shift+Enter) is a line break too; a no-break space stays one.
+    document.setPlainText(u"x"_s + QChar(QChar::LineSeparator) + u"y"_s + QChar(QChar::Nbsp));
+    EXPECT_EQ(MessageFromDocument(document), u"x\r\ny\u00A0");
+
+    document.setPlainText(QString());
+    EXPECT_EQ(MessageFromDocument(document), u"");
+
+    document.setPlainText(u"end\n"_s);
+    EXPECT_EQ(MessageFromDocument(document), u"end\r\n");
+}
+
+TEST(MessageBoxText, CrLfFromTheMessageIsOneBreakInTheBox) {
+    QTextDocument document;
+    document.setPlainText(DocumentTextOf(u"a\r\nb\r\n\r\nc"));
+    EXPECT_EQ(document.blockCount(), 4);
+    EXPECT_EQ(MessageFromDocument(document), u"a\r\nb\r\n\r\nc");
+}
+
+struct PositionCase {
+    std::u16string_view message;
+    std::size_t position;
+    int documentPosition;
+};
+
+TEST(MessageBoxText, MessagePositionsMapToBoxPositions) {
+    const PositionCase cases[] = {
+        {u"abc", 0, 0},      {u"abc", 2, 2},    {u"abc", 3, 3},    {u"abc", 10, 3},
+        {u"a\r\nb", 1, 1},   {u"a\r\nb", 3, 2}, {u"a\r\nb", 4, 3}, {u"a\r\nb", 2, 1},
+        {u"\r\n\r\n", 4, 2}, {u"a\rb", 2, 2},   {u"a\nb", 2, 2},
+    };
+    for (const PositionCase& c : cases) {
+        EXPECT_EQ(DocumentPositionOf(c.message, c.position), c.documentPosition) << c.position;
+    }
+}
+
+}  // namespace
+}  // namespace zarventa::testing

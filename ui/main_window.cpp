@@ -1,0 +1,178 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "ui/app_icon.h"
+#include "ui/double_click_label.h"
+#include "ui/picture_view.h"
+#include "ui/window_command_host.h"
+#include "ui/window_layout.h"
+#include "ui/window_shortcut_guard.h"
+
+namespace zarventa {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* objectName, const QRect& geometry) {
+    widget->setObjectName(QString::fromLatin1(objectName));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// The largest size of `font`, down to 6 points, in which the labels' captions fit
+// their fixed width.
+QFont FittingFont(QFont font, std::initializer_list<QString> captions, int width) {
+    for (; font.pointSizeF() > 6; font.setPointSizeF(font.pointSizeF() - 0.5)) {
+        const QFontMetrics metrics(font);
+        if (std::ranges::all_of(captions, [&](const QString& caption) {
+                return metrics.horizontalAdvance(caption) <= width;
+            })) {
+            break;
+        }
+    }
+    return font;
+}
+
+QLabel* CounterLabel(QWidget* parent, const char* objectName, const QRect& geometry) {
+    auto* label = Place(new QLabel(u"0"_s, parent), objectName, geometry);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidget* parent)
+    : QMainWindow(parent), services_(services), commands_(std::move(commands)) {
+    setObjectName(u"frmSteg"_s);
+    setWindowTitle(u"Zarventa v1.60"_s);
+    setWindowIcon(AppIcon());
+    // The ordinary frame, without a maximize button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    actions_ = AddWindowMenus(*menuBar());
+    BuildControls();
+    host_ = std::make_unique<WindowCommandHost>(
+        HostWidgets{this, keywordBox_, messageBox_, lengthCounter_, pictureView_},
+        services_.messageDialogs, services_.eventYield);
+    ConnectCommands();
+
+    resize(layout::kClientArea.width(),
+           menuBar()->heightForWidth(layout::kClientArea.width()) + layout::kClientArea.height());
+    PlaceAtScreenCentre();
+    keywordBox_->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildControls() {
+    // No layout: the controls keep their places whatever the window's size.
+    auto* client = new QWidget(this);
+    client->setObjectName(u"clientArea"_s);
+    setCentralWidget(client);
+    client->setFont(
+        FittingFont(client->font(), {u"Keyword:"_s, u"Message:"_s}, layout::kKeywordLabel.width()));
+
+    keywordLabel_ = Place(new QLabel(u"Keyword:"_s, client), "lblKey", layout::kKeywordLabel);
+    keywordBox_ = Place(new QLineEdit(u"Tamik"_s, client), "txtKey", layout::kKeywordBox);
+    messageLabel_ =
+        Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
+    messageBox_ = Place(new QPlainTextEdit(client), "rtbMsg", layout::kMessageBox);
+    lengthCounter_ = CounterLabel(client, "lblLn", layout::kLengthCounter);
+    pixelCounter_ = CounterLabel(client, "lblLnP", layout::kPixelCounter);
+    pictureView_ = Place(new PictureView(client), "picSteg", layout::kPictureView);
+    pictureView_->hide();
+
+    setTabOrder(pictureView_, keywordBox_);
+    setTabOrder(keywordBox_, messageBox_);
+
+    auto* guard = new WindowShortcutGuard(actions_.Shortcuts(), this);
+    guard->Guard(keywordBox_);
+    guard->Guard(messageBox_);
+}
+
+void MainWindow::ConnectCommands() {
+    connect(actions_.cancel, &QAction::triggered, this, [this] { CancelCurrentOperation(); });
+    connect(actions_.decode, &QAction::triggered, this, [this] { RunCommand(commands_.decode); });
+    connect(actions_.encode, &QAction::triggered, this, [this] { RunCommand(commands_.encode); });
+    connect(actions_.exit, &QAction::triggered, this, [this] { close(); });
+    connect(messageLabel_, &DoubleClickLabel::doubleClicked, this, [this] { ClearMessage(); });
+    connect(messageBox_, &QPlainTextEdit::textChanged, this,
+            [this] { host_->TakeMessageFromBox(); });
+}
+
+void MainWindow::PlaceAtScreenCentre() {
+    const QScreen* where = screen();
+    if (where == nullptr) {
+        return;
+    }
+    const QRect available = where->availableGeometry();
+    move(available.center() - QPoint(width() / 2, height() / 2));
+}
+
+bool MainWindow::ShowPicture(CarrierImage image) {
+    if (running_) {
+        return false;
+    }
+    const auto pixelCount = static_cast<std::int64_t>(image.Width()) * image.Height();
+    pictureView_->Load(std::move(image));
+    pictureView_->show();
+    pixelCounter_->setText(QString::number(pixelCount));
+    return true;
+}
+
+void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
+    if (running_ || !command) {
+        return;
+    }
+    running_ = true;
+    AllowEditing(false);
+    command(*host_);
+    if (host_->Abandoned()) {
+        // The window is closed; nothing more is shown or written.
+        QCoreApplication::quit();
+        return;
+    }
+    host_->ShowAll();
+    AllowEditing(true);
+    running_ = false;
+}
+
+void MainWindow::AllowEditing(bool allowed) {
+    keywordBox_->setReadOnly(!allowed);
+    messageBox_->setReadOnly(!allowed);
+}
+
+void MainWindow::CancelCurrentOperation() {
+    host_->State().cancelFlag = kFlagSet;
+}
+
+void MainWindow::ClearMessage() {
+    if (running_ || host_->Message().empty()) {
+        return;
+    }
+    host_->ReplaceMessage(u"");
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing cannot be refused; a running command stops at its next yield.
+    if (running_) {
+        host_->Abandon();
+    }
+    event->accept();
+}
+
+}  // namespace zarventa

@@ -1,0 +1,71 @@
+#pragma once
+
+// The main window, frmSteg: keyword and message boxes, the two counters, the picture
+// view and the three menus. It hosts the Encode and Decode commands and runs one at a
+// time; while one runs, the other commands that change the picture, the keyword or the
+// message are refused and both boxes are read-only, so a run never sees its input
+// change under it. Cancel, Exit, closing and the Help menu stay available.
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "platform/platform_services.h"
+#include "ui/window_commands.h"
+#include "ui/window_menus.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace zarventa {
+
+class DoubleClickLabel;
+class PictureView;
+class WindowCommandHost;
+
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    MainWindow(PlatformServices services, WindowCommands commands = StandardWindowCommands(),
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Loads `image` into the picture view as the carrier, shows the view and its pixel
+    // count. Refused while a command runs.
+    bool ShowPicture(CarrierImage image);
+
+    bool Running() const { return running_; }
+    WindowCommandHost& Host() { return *host_; }
+    const WindowActions& Actions() const { return actions_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildControls();
+    void ConnectCommands();
+    void PlaceAtScreenCentre();
+    void RunCommand(const std::function<void(CommandHost&)>& command);
+    void AllowEditing(bool allowed);
+    void CancelCurrentOperation();
+    void ClearMessage();
+
+    PlatformServices services_;
+    WindowCommands commands_;
+    WindowActions actions_;
+
+    QLabel* keywordLabel_ = nullptr;
+    QLineEdit* keywordBox_ = nullptr;
+    DoubleClickLabel* messageLabel_ = nullptr;
+    QPlainTextEdit* messageBox_ = nullptr;
+    QLabel* lengthCounter_ = nullptr;
+    QLabel* pixelCounter_ = nullptr;
+    PictureView* pictureView_ = nullptr;
+
+    std::unique_ptr<WindowCommandHost> host_;
+    bool running_ = false;
+};
+
+}  // namespace zarventa

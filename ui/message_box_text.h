@@ -1,0 +1,27 @@
+#pragma once
+
+// Between the message as the commands see it (a line break is CR LF, two characters)
+// and the message box's document (a line break is one block separator).
+
+#include <QString>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class QTextDocument;
+
+namespace zarventa {
+
+// The document's text with each line or paragraph break as CR LF. Nothing else is
+// changed: a no-break space stays one.
+std::u16string MessageFromDocument(const QTextDocument& document);
+
+// The text to put into the box; the box turns CR LF, and a CR or LF alone, into one
+// break each.
+QString DocumentTextOf(std::u16string_view message);
+
+// The box position of a message position. A position inside a CR LF pair is taken as
+// the one before the pair.
+int DocumentPositionOf(std::u16string_view message, std::size_t position);
+
+}  // namespace zarventa

@@ -1,0 +1,33 @@
+#pragma once
+
+// The window's three menus with their items, access keys and shortcuts.
+
+#include <QKeySequence>
+#include <QList>
+
+class QAction;
+class QMenuBar;
+
+namespace zarventa {
+
+struct WindowActions {
+    QAction* open = nullptr;
+    QAction* save = nullptr;
+    QAction* saveAs = nullptr;
+    QAction* exit = nullptr;
+    QAction* cancel = nullptr;
+    QAction* decode = nullptr;
+    QAction* encode = nullptr;
+    QAction* loadMessage = nullptr;
+    QAction* about = nullptr;
+    QAction* howToUse = nullptr;
+    QAction* license = nullptr;
+
+    // Every shortcut that the items carry.
+    QList<QKeySequence> Shortcuts() const;
+};
+
+// Adds the File, Function and Help menus to `menuBar`.
+WindowActions AddWindowMenus(QMenuBar& menuBar);
+
+}  // namespace zarventa
