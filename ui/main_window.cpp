@@ -100,6 +100,8 @@ void MainWindow::BuildControls() {
     messageLabel_ =
         Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
     messageBox_ = Place(new QPlainTextEdit(client), "rtbMsg", layout::kMessageBox);
+    // A tab cannot be hidden in a picture, so Tab moves on instead of typing one.
+    messageBox_->setTabChangesFocus(true);
     lengthCounter_ = CounterLabel(client, "lblLn", layout::kLengthCounter);
     pixelCounter_ = CounterLabel(client, "lblLnP", layout::kPixelCounter);
     pictureView_ = Place(new PictureView(client), "picSteg", layout::kPictureView);

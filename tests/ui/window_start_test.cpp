@@ -110,6 +110,9 @@ TEST_F(WindowTest, TabsFromThePictureViewToTheKeywordToTheMessage) {
     EXPECT_EQ(QApplication::focusWidget(), keywordBox);
     QTest::keyClick(keywordBox, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), messageBox);
+    QTest::keyClick(messageBox, Qt::Key_Tab);  // moves on: no tab character is typed
+    EXPECT_EQ(messageBox->toPlainText(), QString());
+    EXPECT_NE(QApplication::focusWidget(), messageBox);
     keywordBox->setFocus();
     QTest::keyClick(keywordBox, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), pictureView);
