@@ -3,6 +3,7 @@
 // Choosing a file to read or a name to write.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -12,8 +13,12 @@ struct FileDialogRequest {
     enum class Kind { kOpen, kSave };
     Kind kind = Kind::kOpen;
     QString title;
-    // One description and one pattern joined by "|", as in "BMP|*.bmp".
+    // One description and one pattern joined by "|", as in "BMP|*.bmp": listed first and
+    // selected when the dialog opens.
     QString filter;
+    // Further filters listed after it, each in the same form or already in Qt's
+    // ("Pictures (*.png *.jpg)").
+    QStringList moreFilters;
     QString initialDirectory;
     // A name filled in when the dialog opens; may be empty.
     QString fileName;

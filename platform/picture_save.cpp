@@ -23,8 +23,18 @@ PictureSaveResult SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
     }
     try {
         const bool written = WriteBitmap(carrier, [&device](std::span<const std::uint8_t> piece) {
-            const auto size = static_cast<qint64>(piece.size());
-            return device.write(reinterpret_cast<const char*>(piece.data()), size) == size;
+            // A short write is no failure yet: the next one reports why it stopped.
+            const char* data = reinterpret_cast<const char*>(piece.data());
+            auto left = static_cast<qint64>(piece.size());
+            while (left > 0) {
+                const qint64 done = device.write(data, left);
+                if (done <= 0) {
+                    return false;
+                }
+                data += done;
+                left -= done;
+            }
+            return true;
         });
         if (!written) {
             return Failure(WriteError(device));

@@ -5,6 +5,8 @@
 
 namespace zarventa {
 
+using namespace Qt::StringLiterals;
+
 QString QtNameFilter(const QString& filter) {
     const qsizetype bar = filter.indexOf(u'|');
     if (bar < 0) {
@@ -18,11 +20,17 @@ QString QtFileDialogs::Choose(QWidget* parent, const FileDialogRequest& request)
     if (!request.fileName.isEmpty()) {
         start = QDir(request.initialDirectory).filePath(request.fileName);
     }
-    const QString filter = QtNameFilter(request.filter);
-    if (request.kind == FileDialogRequest::Kind::kOpen) {
-        return QFileDialog::getOpenFileName(parent, request.title, start, filter);
+    QStringList filters{QtNameFilter(request.filter)};
+    for (const QString& more : request.moreFilters) {
+        filters << QtNameFilter(more);
     }
-    return QFileDialog::getSaveFileName(parent, request.title, start, filter);
+    const QString joined = filters.join(u";;"_s);
+    QString selected = filters.front();
+    // The save dialog asks before it replaces an existing file, as Qt's does by default.
+    if (request.kind == FileDialogRequest::Kind::kOpen) {
+        return QFileDialog::getOpenFileName(parent, request.title, start, joined, &selected);
+    }
+    return QFileDialog::getSaveFileName(parent, request.title, start, joined, &selected);
 }
 
 }  // namespace zarventa

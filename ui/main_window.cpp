@@ -13,8 +13,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "codec/pixel_grid.h"
 #include "ui/app_icon.h"
 #include "ui/double_click_label.h"
+#include "ui/file_commands.h"
+#include "ui/help_commands.h"
 #include "ui/picture_view.h"
 #include "ui/window_command_host.h"
 #include "ui/window_layout.h"
@@ -68,6 +71,12 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
     host_ = std::make_unique<WindowCommandHost>(
         HostWidgets{this, keywordBox_, messageBox_, lengthCounter_, pictureView_},
         services_.messageDialogs, services_.eventYield);
+    const QString programDirectory = QCoreApplication::applicationDirPath();
+    fileCommands_ = std::make_unique<FileCommands>(*this, services_.fileDialogs,
+                                                   services_.messageDialogs, programDirectory);
+    helpCommands_ =
+        std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.programStarter,
+                                       HelpDocumentDirectories(programDirectory));
     ConnectCommands();
 
     resize(layout::kClientArea.width(),
@@ -111,6 +120,17 @@ void MainWindow::ConnectCommands() {
     connect(actions_.decode, &QAction::triggered, this, [this] { RunCommand(commands_.decode); });
     connect(actions_.encode, &QAction::triggered, this, [this] { RunCommand(commands_.encode); });
     connect(actions_.exit, &QAction::triggered, this, [this] { close(); });
+    connect(actions_.open, &QAction::triggered, this,
+            [this] { RunFileCommand(&FileCommands::Open); });
+    connect(actions_.save, &QAction::triggered, this,
+            [this] { RunFileCommand(&FileCommands::Save); });
+    connect(actions_.saveAs, &QAction::triggered, this,
+            [this] { RunFileCommand(&FileCommands::SaveAs); });
+    connect(actions_.loadMessage, &QAction::triggered, this,
+            [this] { RunFileCommand(&FileCommands::LoadMessage); });
+    connect(actions_.about, &QAction::triggered, this, [this] { helpCommands_->About(); });
+    connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
+    connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
     connect(messageLabel_, &DoubleClickLabel::doubleClicked, this, [this] { ClearMessage(); });
     connect(messageBox_, &QPlainTextEdit::textChanged, this,
             [this] { host_->TakeMessageFromBox(); });
@@ -129,11 +149,19 @@ bool MainWindow::ShowPicture(CarrierImage image) {
     if (running_) {
         return false;
     }
-    const auto pixelCount = static_cast<std::int64_t>(image.Width()) * image.Height();
+    // The pixel count as the commands see it, in single precision, always as plain digits.
+    const float pixelCount = PixelGrid(image).PixelCount();
     pictureView_->Load(std::move(image));
     pictureView_->show();
-    pixelCounter_->setText(QString::number(pixelCount));
+    pixelCounter_->setText(QString::number(static_cast<std::int64_t>(pixelCount)));
     return true;
+}
+
+void MainWindow::RunFileCommand(void (FileCommands::*command)()) {
+    if (running_) {
+        return;
+    }
+    (fileCommands_.get()->*command)();
 }
 
 void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {

@@ -4,7 +4,8 @@
 // view and the three menus. It hosts the Encode and Decode commands and runs one at a
 // time; while one runs, the other commands that change the picture, the keyword or the
 // message are refused and both boxes are read-only, so a run never sees its input
-// change under it. Cancel, Exit, closing and the Help menu stay available.
+// change under it. Cancel, Exit, closing and the Help menu stay available. The file
+// commands and the Help menu live in FileCommands and HelpCommands.
 
 #include <QMainWindow>
 #include <functional>
@@ -21,6 +22,8 @@ class QPlainTextEdit;
 namespace zarventa {
 
 class DoubleClickLabel;
+class FileCommands;
+class HelpCommands;
 class PictureView;
 class WindowCommandHost;
 
@@ -39,6 +42,7 @@ class MainWindow final : public QMainWindow {
     bool Running() const { return running_; }
     WindowCommandHost& Host() { return *host_; }
     const WindowActions& Actions() const { return actions_; }
+    const FileCommands& Files() const { return *fileCommands_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,6 +52,8 @@ class MainWindow final : public QMainWindow {
     void ConnectCommands();
     void PlaceAtScreenCentre();
     void RunCommand(const std::function<void(CommandHost&)>& command);
+    // Open, Save, Save As and Load Message: refused while a command runs.
+    void RunFileCommand(void (FileCommands::*command)());
     void AllowEditing(bool allowed);
     void CancelCurrentOperation();
     void ClearMessage();
@@ -65,6 +71,8 @@ class MainWindow final : public QMainWindow {
     PictureView* pictureView_ = nullptr;
 
     std::unique_ptr<WindowCommandHost> host_;
+    std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<HelpCommands> helpCommands_;
     bool running_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -46,6 +47,21 @@ class FailingDevice : public QIODevice {
     QIODevice& target_;
     qint64 limit_;
     qint64 written_ = 0;
+};
+
+// Takes at most a few bytes per call, as a file near a size limit or a pipe may.
+class ShortWritingDevice : public QIODevice {
+  public:
+    explicit ShortWritingDevice(QIODevice& target) : target_(target) { open(QIODevice::WriteOnly); }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        return target_.write(data, std::min<qint64>(size, 1000));
+    }
+
+  private:
+    QIODevice& target_;
 };
 
 CarrierImage RandomCarrier(std::int32_t width, std::int32_t height, unsigned seed) {
@@ -121,6 +137,17 @@ TEST_F(SaveBitmapTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndSaysWhy) {
         EXPECT_EQ(Contents(target_), earlier);
         EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("carrier.bmp")}) << "left a temporary";
     }
+}
+
+TEST_F(SaveBitmapTest, ShortWritesAreContinuedUntilTheWholePictureIsWritten) {
+    const CarrierImage carrier = RandomCarrier(70, 50, 6);
+    const PictureSaveResult save = SaveBitmap(carrier, target_, [](QIODevice& file) {
+        return std::make_unique<ShortWritingDevice>(file);
+    });
+    ASSERT_TRUE(save.saved) << save.error.toStdString();
+    const std::vector<std::uint8_t> expected = EncodeBitmap(carrier);
+    EXPECT_EQ(Contents(target_), QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                            static_cast<qsizetype>(expected.size())));
 }
 
 TEST_F(SaveBitmapTest, TheDeviceFormReportsAFailureMidway) {

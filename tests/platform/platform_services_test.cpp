@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 
@@ -102,6 +105,91 @@ TEST(QtMessageDialogs, ShowsAGivenTitleAndTheInformationIcon) {
     EXPECT_EQ(shown.title, u"About");
     EXPECT_EQ(shown.text, u"<b>Two  spaces.</b>");
     EXPECT_EQ(shown.icon, QMessageBox::Information);
+}
+
+struct ShownFileDialog {
+    QString title;
+    QStringList nameFilters;
+    QString selectedNameFilter;
+    QString directory;
+    QStringList selectedFiles;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+    bool confirmsOverwrite = false;
+    bool modal = false;
+};
+
+FileDialogRequest Request(FileDialogRequest::Kind kind, const QString& title, const QString& filter,
+                          const QString& directory, const QStringList& moreFilters = {},
+                          const QString& fileName = {}) {
+    FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.filter = filter;
+    request.moreFilters = moreFilters;
+    request.initialDirectory = directory;
+    request.fileName = fileName;
+    return request;
+}
+
+// Shows the dialog and reads it while it is open, then cancels it.
+ShownFileDialog ChooseAndRead(const FileDialogRequest& request, QString& chosen) {
+    ShownFileDialog shown;
+    QTimer::singleShot(0, qApp, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible()) {
+                continue;
+            }
+            shown = {dialog->windowTitle(),
+                     dialog->nameFilters(),
+                     dialog->selectedNameFilter(),
+                     QDir(dialog->directory()).absolutePath(),
+                     dialog->selectedFiles(),
+                     dialog->acceptMode(),
+                     !dialog->testOption(QFileDialog::DontConfirmOverwrite),
+                     dialog->isModal()};
+            dialog->reject();
+        }
+    });
+    QtFileDialogs dialogs;
+    chosen = dialogs.Choose(nullptr, request);
+    return shown;
+}
+
+TEST(QtFileDialogs, ShowsTheFiltersInQtsFormTheFirstSelectedAndGivesNothingWhenCancelled) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString start = QDir(directory.path()).absolutePath();
+    QString chosen = u"not asked"_s;
+    const ShownFileDialog open =
+        ChooseAndRead(Request(FileDialogRequest::Kind::kOpen, u"Open Picture"_s, u"BMP|*.bmp"_s,
+                              start, {u"Pictures (*.png *.jpg)"_s}),
+                      chosen);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_EQ(open.title, u"Open Picture");
+    EXPECT_EQ(open.nameFilters, (QStringList{u"BMP (*.bmp)"_s, u"Pictures (*.png *.jpg)"_s}));
+    EXPECT_EQ(open.selectedNameFilter, u"BMP (*.bmp)");
+    EXPECT_EQ(open.directory, start);
+    EXPECT_EQ(open.acceptMode, QFileDialog::AcceptOpen);
+    EXPECT_TRUE(open.modal);
+
+    chosen = u"not asked"_s;
+    const ShownFileDialog save =
+        ChooseAndRead(Request(FileDialogRequest::Kind::kSave, u"Save Bitmap"_s, u"Bitmap|*.bmp"_s,
+                              start, {}, u"photo.bmp"_s),
+                      chosen);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_EQ(save.title, u"Save Bitmap");
+    EXPECT_EQ(save.nameFilters, QStringList{u"Bitmap (*.bmp)"_s});
+    EXPECT_EQ(save.acceptMode, QFileDialog::AcceptSave);
+    EXPECT_TRUE(save.confirmsOverwrite);
+    EXPECT_EQ(save.directory, start);
+    EXPECT_EQ(save.selectedFiles, QStringList{start + u"/photo.bmp"_s});
+
+    const ShownFileDialog message = ChooseAndRead(
+        Request(FileDialogRequest::Kind::kOpen, u"Open Message"_s, u"Message|*.txt*"_s, start),
+        chosen);
+    EXPECT_EQ(message.nameFilters, QStringList{u"Message (*.txt*)"_s});
 }
 
 TEST(QtProgramStarter, StartsAProgramWithItsArgumentsAndTellsWhenItCannot) {

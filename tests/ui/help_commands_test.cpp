@@ -1,0 +1,172 @@
+// The Help menu: the About box, and the documents handed to an editor.
+
+#include "ui/help_commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "tests/ui/window_fixture.h"
+
+namespace zarventa::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void PlaceDocument(const QString& directory, const QString& name) {
+    ASSERT_TRUE(QDir().mkpath(directory));
+    QFile file(QDir(directory).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("text\n");
+}
+
+TEST_F(WindowTest, AboutShowsOneInformationBoxAndChangesNothing) {
+    TypeMessage(u"abc"_s);
+    Action("mnuAbout")->trigger();
+    ASSERT_EQ(platform.messageDialogs.shown.size(), 1u);
+    const MessageDialogRequest& about = platform.messageDialogs.shown[0];
+    EXPECT_EQ(about.title, u"About Zarventa");
+    EXPECT_TRUE(about.informationIcon);
+    EXPECT_EQ(about.text, AboutText());
+
+    // A sentence naming the product, its version and its date, an empty line, and the
+    // copyright on one line.
+    const QStringList parts = about.text.split(u"\r\n\r\n"_s);
+    ASSERT_EQ(parts.size(), 2);
+    const QString& statement = parts[0];
+    EXPECT_TRUE(statement.contains(u"Zarventa"_s));
+    EXPECT_TRUE(statement.contains(u"1.60"_s));
+    EXPECT_TRUE(statement.contains(u"12/17/2026"_s));
+    EXPECT_TRUE(statement.endsWith(u'.'));
+    EXPECT_FALSE(statement.contains(u'\r') || statement.contains(u'\n'));
+    EXPECT_TRUE(parts[1].startsWith(u"Copyright"_s));
+    EXPECT_FALSE(parts[1].contains(u'\r') || parts[1].contains(u'\n'));
+
+    EXPECT_EQ(window->Host().Message(), u"abc");
+    EXPECT_EQ(keywordBox->text(), u"Tamik");
+    EXPECT_EQ(lengthCounter->text(), u"3");
+    EXPECT_TRUE(platform.programStarter.started.empty());
+}
+
+TEST_F(WindowTest, HowToUseAndLicenseStartTheDesktopsOpenerOnceEachTimeAndChangeNothing) {
+    TypeMessage(u"abc"_s);
+    const CarrierImage before = pictureView->Image();
+    for (const char* item : {"mnuHowToUse", "mnuHowToUse", "mnuLicense"}) {
+        Action(item)->trigger();
+    }
+    const auto& started = platform.programStarter.started;
+    ASSERT_EQ(started.size(), 3u);
+    const QString expectedNames[] = {u"HowToUse.txt"_s, u"HowToUse.txt"_s, u"License.txt"_s};
+    for (std::size_t i = 0; i < started.size(); ++i) {
+        EXPECT_EQ(started[i].program, u"xdg-open");
+        ASSERT_EQ(started[i].arguments.size(), 1);
+        const QFileInfo document(started[i].arguments[0]);
+        EXPECT_TRUE(document.isAbsolute());
+        EXPECT_EQ(document.fileName(), expectedNames[i]);
+    }
+    EXPECT_TRUE(platform.messageDialogs.shown.empty());
+    EXPECT_EQ(window->Host().Message(), u"abc");
+    EXPECT_EQ(keywordBox->text(), u"Tamik");
+    EXPECT_EQ(lengthCounter->text(), u"3");
+    EXPECT_EQ(pixelCounter->text(), u"0");
+    EXPECT_EQ(pictureView->Image(), before);
+}
+
+// A path with spaces and shell characters reaches the program as one argument.
+TEST(HelpCommands, APathWithSpacesAndShellCharactersReachesTheEditorWhole) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString directory = root.filePath(u"My Documents; rm -rf $HOME & 'quoted' \"too\""_s);
+    PlaceDocument(directory, u"HowToUse.txt"_s);
+    RecordingMessageDialogs dialogs;
+    RecordingProgramStarter starter;
+    HelpCommands help(nullptr, dialogs, starter, {directory});
+    help.HowToUse();
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0].program, u"xdg-open");
+    EXPECT_EQ(starter.started[0].arguments, QStringList{directory + u"/HowToUse.txt"_s});
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Starts only the programs it is told exist.
+class SomeProgramsStarter final : public ProgramStarter {
+  public:
+    explicit SomeProgramsStarter(QSet<QString> existing) : existing_(std::move(existing)) {}
+    bool Start(const QString& program, const QStringList& arguments) override {
+        tried.push_back(program);
+        EXPECT_EQ(arguments.size(), 1);
+        return existing_.contains(program);
+    }
+    QStringList tried;
+
+  private:
+    QSet<QString> existing_;
+};
+
+TEST(HelpCommands, WithoutTheDesktopsOpenerAPlainTextEditorIsTried) {
+    RecordingMessageDialogs dialogs;
+    SomeProgramsStarter starter({u"mousepad"_s, u"kate"_s});
+    HelpCommands help(nullptr, dialogs, starter, {u"/opt/zarventa"_s});
+    help.License();
+    EXPECT_EQ(starter.tried, (QStringList{u"xdg-open"_s, u"gedit"_s, u"mousepad"_s}));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(HelpCommands, WhenNoEditorStartsADialogSaysSoAndWhereTheDocumentIs) {
+    RecordingMessageDialogs dialogs;
+    SomeProgramsStarter starter({});
+    HelpCommands help(nullptr, dialogs, starter, {u"/opt/zarventa"_s});
+    help.HowToUse();
+    EXPECT_EQ(starter.tried, DocumentOpeners());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              u"Zarventa cannot open HowToUse.txt: no text editor could be started.  The "
+              u"document is at \"/opt/zarventa/HowToUse.txt\"."_s);
+    EXPECT_TRUE(dialogs.shown[0].title.isEmpty());
+}
+
+TEST(HelpDocumentPath, TakesTheFirstDirectoryThatHoldsTheDocumentElseTheFirstOfAll) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString beside = root.filePath(u"bin"_s);
+    const QString data = root.filePath(u"share/zarventa"_s);
+    PlaceDocument(beside, u"HowToUse.txt"_s);
+    PlaceDocument(data, u"HowToUse.txt"_s);
+    PlaceDocument(data, u"License.txt"_s);
+    ASSERT_TRUE(QDir().mkpath(data + u"/Missing.txt"_s));  // a folder is no document
+    const QStringList directories{beside, data};
+    EXPECT_EQ(HelpDocumentPath(u"HowToUse.txt"_s, directories), beside + u"/HowToUse.txt"_s);
+    EXPECT_EQ(HelpDocumentPath(u"License.txt"_s, directories), data + u"/License.txt"_s);
+    EXPECT_EQ(HelpDocumentPath(u"Missing.txt"_s, directories), beside + u"/Missing.txt"_s);
+}
+
+TEST(HelpDocumentDirectories, AreBesideTheProgramThenTheDataDirectoryOfItsPrefix) {
+    const QStringList directories = HelpDocumentDirectories(u"/opt/zarventa/bin"_s);
+    ASSERT_GE(directories.size(), 2);
+    EXPECT_EQ(directories[0], u"/opt/zarventa/bin");
+    EXPECT_EQ(directories[1], u"/opt/zarventa/share/zarventa");
+    EXPECT_EQ(directories.size(), QSet<QString>(directories.begin(), directories.end()).size());
+}
+
+// The build puts the documents beside the program, where it finds them.
+TEST(HelpDocuments, LieBesideTheBuiltProgram) {
+    const QString programDirectory = QString::fromUtf8(ZARVENTA_PROGRAM_DIR);
+    const QStringList directories = HelpDocumentDirectories(programDirectory);
+    for (const char16_t* name : {kHowToUseDocument, kLicenseDocument}) {
+        const QString path = HelpDocumentPath(QString::fromUtf16(name), directories);
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(programDirectory).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    }
+    QFile howToUse(QDir(programDirectory).filePath(u"HowToUse.txt"_s));
+    ASSERT_TRUE(howToUse.open(QIODevice::ReadOnly));
+    const QString guide = QString::fromUtf8(howToUse.readAll());
+    EXPECT_TRUE(guide.contains(u"The default keyword, Tamik, is known to everyone"_s));
+    QFile license(QDir(programDirectory).filePath(u"License.txt"_s));
+    ASSERT_TRUE(license.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(license.readAll().startsWith("MIT License"));
+}
+
+}  // namespace
+}  // namespace zarventa::testing

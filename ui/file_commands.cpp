@@ -1,0 +1,117 @@
+#include "ui/file_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <utility>
+
+#include "platform/file_dialogs.h"
+#include "platform/message_dialogs.h"
+#include "platform/message_file.h"
+#include "platform/picture_file.h"
+#include "ui/main_window.h"
+#include "ui/window_command_host.h"
+
+namespace zarventa {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+FileDialogRequest DialogRequest(FileDialogRequest::Kind kind, const QString& title,
+                                const QString& filter, const QString& initialDirectory) {
+    FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.filter = filter;
+    request.initialDirectory = initialDirectory;
+    return request;
+}
+
+QString QStringOf(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+FileCommands::FileCommands(MainWindow& window, FileDialogs& fileDialogs,
+                           MessageDialogs& messageDialogs, QString programDirectory)
+    : window_(window),
+      fileDialogs_(fileDialogs),
+      messageDialogs_(messageDialogs),
+      programDirectory_(std::move(programDirectory)) {}
+
+void FileCommands::Open() {
+    FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Picture"_s,
+                                              u"BMP|*.bmp"_s, programDirectory_);
+    if (const QString others = OtherPicturesFilter(); !others.isEmpty()) {
+        request.moreFilters << others;
+    }
+    const QString path = fileDialogs_.Choose(&window_, request);
+    if (path.isEmpty()) {
+        return;
+    }
+    PictureLoadResult loaded = LoadPicture(path);
+    if (!loaded.carrier) {
+        ShowFailure(u"open"_s, path, loaded.error);
+        return;
+    }
+    if (!window_.ShowPicture(std::move(*loaded.carrier))) {
+        return;
+    }
+    // Save writes a bitmap without asking: it must not do so under the name of a
+    // picture of another format, so then the next Save asks for a name.
+    picturePath_ = loaded.isBitmap ? path : QString();
+    openedNonBitmap_ = loaded.isBitmap ? QString() : path;
+    window_.Host().ReplaceMessage(u"");
+}
+
+void FileCommands::Save() {
+    QString target = picturePath_;
+    if (target.isEmpty()) {
+        FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kSave, u"Save Bitmap"_s,
+                                                  u"Bitmap|*.bmp"_s, programDirectory_);
+        if (!openedNonBitmap_.isEmpty()) {
+            const QFileInfo opened(openedNonBitmap_);
+            request.initialDirectory = opened.absolutePath();
+            request.fileName = opened.completeBaseName() + u".bmp"_s;
+        }
+        target = fileDialogs_.Choose(&window_, request);
+        if (target.isEmpty()) {
+            return;
+        }
+    }
+    const PictureSaveResult saved = SaveBitmap(window_.Host().Carrier(), target);
+    if (!saved.saved) {
+        ShowFailure(u"save the picture as"_s, target, saved.error);
+        return;
+    }
+    picturePath_ = target;
+    openedNonBitmap_.clear();
+}
+
+void FileCommands::SaveAs() {
+    picturePath_.clear();
+    Save();
+}
+
+void FileCommands::LoadMessage() {
+    const QString path = fileDialogs_.Choose(
+        &window_, DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Message"_s,
+                                u"Message|*.txt*"_s, programDirectory_));
+    if (path.isEmpty()) {
+        return;
+    }
+    MessageFileResult read = ReadMessageFile(path);
+    if (!read.text) {
+        ShowFailure(u"load the message from"_s, path, QStringOf(read.error));
+        return;
+    }
+    window_.Host().ReplaceMessage(*read.text);
+}
+
+void FileCommands::ShowFailure(const QString& doing, const QString& path, const QString& reason) {
+    const QString text =
+        u"Zarventa cannot %1 \"%2\": %3."_s.arg(doing, QDir::toNativeSeparators(path), reason);
+    messageDialogs_.Show(&window_, {text, {}, false});
+}
+
+}  // namespace zarventa

@@ -1,0 +1,45 @@
+#pragma once
+
+// Open, Save, Save As and Load Message: pictures and messages between files and the
+// window. A cancelled dialog changes nothing and says nothing; a file that cannot be
+// read or written gets a dialog that names it and says why, and changes nothing.
+
+#include <QString>
+
+namespace zarventa {
+
+class FileDialogs;
+class MainWindow;
+class MessageDialogs;
+
+class FileCommands {
+  public:
+    // The dialogs start in `programDirectory`.
+    FileCommands(MainWindow& window, FileDialogs& fileDialogs, MessageDialogs& messageDialogs,
+                 QString programDirectory);
+
+    void Open();
+    void Save();
+    void SaveAs();
+    void LoadMessage();
+
+    // The file that the picture was last opened from or saved to, and that Save writes
+    // over; empty until then, and after opening a picture that is not a bitmap.
+    const QString& PicturePath() const { return picturePath_; }
+
+  private:
+    // The target that Save's dialog offers: the opened picture's name with the .bmp
+    // extension, when that picture was not a bitmap.
+    QString SuggestedSaveTarget() const;
+    void ShowFailure(const QString& doing, const QString& path, const QString& reason);
+
+    MainWindow& window_;
+    FileDialogs& fileDialogs_;
+    MessageDialogs& messageDialogs_;
+    QString programDirectory_;
+    QString picturePath_;
+    // The file that a picture other than a bitmap was opened from.
+    QString openedNonBitmap_;
+};
+
+}  // namespace zarventa
