@@ -27,10 +27,11 @@ set +e
 status=${PIPESTATUS[0]}
 set -e
 
-# A fixed seed, so that a finding here shows again on the next run.
+# A fixed seed, so that a finding here shows again on the next run; two fuzzers at a time.
 fuzz_status=0
 if [[ ${FUZZ_SECONDS:-20} -gt 0 ]]; then
-    FUZZ_SEED=${FUZZ_SEED:-1} fuzz/run.sh "${FUZZ_SECONDS:-20}" || fuzz_status=$?
+    FUZZ_SEED=${FUZZ_SEED:-1} FUZZ_JOBS=${FUZZ_JOBS:-$jobs} fuzz/run.sh "${FUZZ_SECONDS:-20}" ||
+        fuzz_status=$?
 fi
 
 if [[ $fuzz_status -ne 0 ]]; then

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-fuzz/, and runs each for SECONDS, one after the other:
+# in build-fuzz/, and runs each for SECONDS:
 #   fuzz/run.sh SECONDS [TARGET...]     (default: every target)
 # Each fuzzer starts from the committed seeds and regressions and keeps what it finds new
 # in fuzz/out/<target>/corpus (a scratch folder, never the committed corpus). A crash, a
 # failed check, a hang (-timeout) or too much memory (-rss_limit_mb, -malloc_limit_mb)
 # stops it and leaves the input in fuzz/out/<target>/; its log is fuzz/out/<target>/log.
-# The script exits non-zero when any target failed. FUZZ_SEED=N fixes libFuzzer's seed.
+# The script exits non-zero when any target failed.
+#   FUZZ_SEED=N   fixes libFuzzer's seed (default: a new one each run)
+#   FUZZ_JOBS=N   runs up to N fuzzers at a time (default 1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +20,7 @@ seconds=$1
 shift
 all_targets=(picture_load message_text keyword_stride decode round_trip)
 targets=("${@:-${all_targets[@]}}")
+jobs=${FUZZ_JOBS:-1}
 
 # Per target: the longest input, the memory limits in MiB (whole process, one
 # allocation) and the seconds one input may take. A picture may need a carrier of 1 GiB
@@ -31,6 +34,12 @@ declare -A malloc_limit=([picture_load]=1040 [message_text]=256 [keyword_stride]
     [decode]=256 [round_trip]=256)
 declare -A timeout=([picture_load]=30 [message_text]=10 [keyword_stride]=10 [decode]=10
     [round_trip]=10)
+for target in "${targets[@]}"; do
+    if [[ -z ${max_len[$target]:-} ]]; then
+        echo "unknown target: $target (known: ${all_targets[*]})" >&2
+        exit 2
+    fi
+done
 
 scripts/setup.sh test
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -38,20 +47,33 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DZARVENTA_TESTS=OFF -DZARVENTA_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/%/_fuzzer}"
 
-failed=()
-for target in "${targets[@]}"; do
-    if [[ -z ${max_len[$target]:-} ]]; then
-        echo "unknown target: $target (known: ${all_targets[*]})" >&2
-        exit 2
-    fi
-    out=fuzz/out/$target
+# Runs one fuzzer and leaves its exit status in fuzz/out/<target>/status.
+fuzz_target() {
+    local target=$1 out=fuzz/out/$1 status=0
     mkdir -p "$out/corpus"
-    status=0
     build-fuzz/fuzz/${target}_fuzzer -max_total_time="$seconds" -max_len="${max_len[$target]}" \
         -rss_limit_mb="${rss_limit[$target]}" -malloc_limit_mb="${malloc_limit[$target]}" \
         -timeout="${timeout[$target]}" -seed="${FUZZ_SEED:-0}" -print_final_stats=1 \
         -artifact_prefix="$out/" "$out/corpus" "fuzz/corpus/$target" \
         "fuzz/regressions/$target" >"$out/log" 2>&1 || status=$?
+    echo "$status" >"$out/status"
+}
+
+running=0
+for target in "${targets[@]}"; do
+    if [[ $running -ge $jobs ]]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    fuzz_target "$target" &
+    running=$((running + 1))
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+    out=fuzz/out/$target
+    status=$(cat "$out/status")
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/log" | grep -o '[0-9]*$' || true)
     coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$out/log" | tail -n 1 || true)
     if [[ $status -eq 0 ]]; then
