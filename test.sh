@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zarventa with its tests and runs the whole suite through CTest, headless:
-# first the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# everything in the normal build, whose summary ends the output.
+# first every test but clang-tidy under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then everything in the normal build, clang-tidy included, and last each fuzzer for a
+# short time (fuzz/run.sh; FUZZ_SECONDS, 20 by default, 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,16 +14,36 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARVENTA_WERROR
     -DZARVENTA_SANITIZE=ON -DZARVENTA_TESTS=ON -DZARVENTA_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize --parallel "$jobs"
 sanitize_status=0
-(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" -L unit) || sanitize_status=$?
+# Every label but lint (clang-tidy reads sources, it runs nothing), so tests added under
+# any label, the window's included, run here too. Qt needs no leak suppression so far;
+# tests/lsan.supp would be the place for one, passed through LSAN_OPTIONS.
+(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" -LE lint) || sanitize_status=$?
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVENTA_WERROR=ON \
     -DZARVENTA_TESTS=ON -DZARVENTA_BENCHMARKS=ON >/dev/null
 cmake --build build --parallel "$jobs"
-status=0
-(cd build && ctest --output-on-failure --parallel "$jobs") || status=$?
+set +e
+(cd build && ctest --output-on-failure --parallel "$jobs") | tee build/ctest.log
+status=${PIPESTATUS[0]}
+set -e
 
+# A fixed seed, so that a finding here shows again on the next run; two fuzzers at a time.
+fuzz_status=0
+if [[ ${FUZZ_SECONDS:-20} -gt 0 ]]; then
+    FUZZ_SEED=${FUZZ_SEED:-1} FUZZ_JOBS=${FUZZ_JOBS:-$jobs} fuzz/run.sh "${FUZZ_SECONDS:-20}" ||
+        fuzz_status=$?
+fi
+
+if [[ $fuzz_status -ne 0 ]]; then
+    echo "Fuzzing found a problem (see above)." >&2
+fi
+# CTest's summary again, so that it ends the output.
+grep -E '^[0-9]+% tests passed' build/ctest.log || true
 if [[ $sanitize_status -ne 0 ]]; then
     echo "The sanitizer run failed (see above)." >&2
     exit "$sanitize_status"
 fi
-exit "$status"
+if [[ $status -ne 0 ]]; then
+    exit "$status"
+fi
+exit "$fuzz_status"

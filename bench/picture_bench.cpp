@@ -36,7 +36,7 @@ CarrierImage NoisyCarrier() {
 
 // An 8-bit bitmap with a full colour table and random indexes.
 std::vector<std::uint8_t> PaletteBitmap() {
-    constexpr std::size_t kTable = 256 * 4;
+    constexpr std::size_t kTable = std::size_t{256} * 4;
     constexpr std::size_t kOffset = 14 + 40 + kTable;
     const std::size_t pixels = std::size_t{kSide} * kSide;  // rows need no padding
     std::vector<std::uint8_t> file(kOffset + pixels, 0);

@@ -36,9 +36,8 @@ std::u16string DecodeArgument(const std::string& bytes) {
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-std::u16string FirstLine(std::u16string text) {
-    const std::size_t end = text.find(u'\r');
-    return end == std::u16string::npos ? text : text.substr(0, end);
+std::u16string FirstLine(std::u16string_view text) {
+    return std::u16string(text.substr(0, text.find(u'\r')));
 }
 
 OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliStreams& streams) {

@@ -20,17 +20,10 @@ PixelXY IndexToXY(double index, float width) {
     if (!(index >= w) || !(w > 0)) {
         return {index, 0};
     }
-    double y = std::floor(index / w);
-    double x = index - y * w;
-    // The quotient can round up across a whole number; repeated subtraction never does.
-    if (x < 0) {
-        y -= 1;
-        x += w;
-    } else if (x >= w) {
-        y += 1;
-        x -= w;
-    }
-    return {x, y};
+    // fmod is exact, so the column is the one that repeated subtraction leaves, also past
+    // 2^53, where a quotient rounds (the row is then far below any picture either way).
+    const double x = std::fmod(index, w);
+    return {x, (index - x) / w};
 }
 
 PixelXY PixelGrid::IndexToXY(double index) const {

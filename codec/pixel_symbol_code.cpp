@@ -19,7 +19,7 @@ CarryingChoice CarryingChannel(Channels c) {
 
 double ReadCodeValue(Channels channels) {
     const CarryingChoice choice = CarryingChannel(channels);
-    const double whole = choice.m - 28 * (choice.m / 28);
+    const std::int32_t whole = choice.m - 28 * (choice.m / 28);  // div truncates
     const bool pEven = IsEven(choice.p);
     const bool qEven = IsEven(choice.q);
     if (pEven && qEven) {

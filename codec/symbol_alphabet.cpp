@@ -1,5 +1,6 @@
 #include "codec/symbol_alphabet.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -74,7 +75,7 @@ std::optional<char16_t> SymbolOf(double value) {
     if (!(value > 0.0 && value < 27.0)) {
         return std::nullopt;
     }
-    const auto position = static_cast<int>(value * 3.0 + 0.5);
+    const auto position = static_cast<int>(std::lround(value * 3.0));
     if (position < 1 || position >= kLineBreakPosition) {
         return std::nullopt;
     }

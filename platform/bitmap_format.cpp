@@ -27,8 +27,8 @@ std::size_t EncodedRowBytes(std::int32_t width) {
 }
 
 std::array<std::uint8_t, kHeadersBytes> EncodedHeaders(const CarrierImage& carrier) {
-    const auto pixelBytes =
-        static_cast<std::uint32_t>(EncodedRowBytes(carrier.Width()) * carrier.Height());
+    const auto pixelBytes = static_cast<std::uint32_t>(EncodedRowBytes(carrier.Width()) *
+                                                       static_cast<std::size_t>(carrier.Height()));
     std::array<std::uint8_t, kHeadersBytes> headers{};
     std::uint8_t* file = headers.data();
     file[0] = 'B';

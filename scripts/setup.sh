@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_packages=(cmake g++ ninja-build qt6-base-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3-pil
-    xvfb x11-utils clang libclang-rt-14-dev fonts-dejavu-core time desktop-file-utils)
+    xvfb x11-utils clang libclang-rt-14-dev clang-tidy fonts-dejavu-core time desktop-file-utils)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;

@@ -53,6 +53,18 @@ TEST(PixelGrid, IndexToXYStaysExactForLargeIndexes) {
     }
 }
 
+TEST(PixelGrid, IndexToXYKeepsTheColumnInsideTheRowPastExactIntegers) {
+    // Keyword steps reach 10^19, far past 2^53, where index / width rounds.
+    for (float width : {3.0f, 7.0f, 20.0f, 4097.0f}) {
+        for (double index : {9007199254740994.0, 99071887594705168.0, 8.26e18, 1e300}) {
+            const PixelXY xy = IndexToXY(index, width);
+            EXPECT_EQ(xy.x, std::fmod(index, static_cast<double>(width)))
+                << index << " / " << width;
+            EXPECT_GE(xy.y, std::floor(index / width) - 1) << index << " / " << width;
+        }
+    }
+}
+
 TEST(PixelGrid, HugeAndNegativeIndexesReadTheInvalidColour) {
     const CarrierImage carrier(5, 4, 0x112233);
     const PixelGrid grid(carrier);

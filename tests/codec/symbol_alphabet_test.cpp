@@ -52,7 +52,7 @@ TEST(SymbolAlphabet, CodeValueOfFindsNothingForTextsWithoutAnEntry) {
     const std::u16string noEntry[] = {
         u"",  u"\r\n", u"\n",     u"ab",     u"\t",     u":",      u";",
         u"&", u"#",    u"<",      u"[",      u"\\",     u"_",      u"`",
-        u"|", u"~",    u"\u00e9", u"\u0161", u"\u0141", u"\u4e00", u"\0",
+        u"|", u"~",    u"\u00e9", u"\u0161", u"\u0141", u"\u4e00", std::u16string(1, u'\0'),
     };
     for (const std::u16string& text : noEntry) {
         EXPECT_EQ(CodeValueOf(text), std::nullopt) << text.size();

@@ -167,7 +167,10 @@ Picture MakePicture(const Kind& kind, std::int32_t width, std::int32_t height,
     Picture picture{BuildBitmap(spec), CarrierImage(width, height)};
     for (std::int32_t y = 0; y < height; ++y) {
         for (std::int32_t x = 0; x < width; ++x) {
-            picture.expected.SetColour(x, y, expected[static_cast<std::size_t>(y * width + x)]);
+            picture.expected.SetColour(
+                x, y,
+                expected[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x)]);
         }
     }
     return picture;

@@ -41,6 +41,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 CarrierImage SourcePicture(int colours, std::mt19937& random) {
     CarrierImage carrier(37, 19);
     std::vector<Colour> table;
+    table.reserve(static_cast<std::size_t>(colours));
     for (int i = 0; i < colours; ++i) {
         table.push_back(static_cast<Colour>(random() & 0xFFFFFFu));
     }

@@ -36,6 +36,7 @@ QStringList PicturesIn(const QString& folder) {
 // that hands out uninitialised memory gives different pixels on the next load.
 void PoisonHeap(std::size_t bytes, std::uint8_t pattern) {
     std::vector<std::vector<std::uint8_t>> blocks;
+    blocks.reserve(8);
     for (int i = 0; i < 8; ++i) {
         blocks.emplace_back(bytes + static_cast<std::size_t>(i) * 64, pattern);
     }

@@ -77,7 +77,7 @@ class PictureFile : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         EXPECT_EQ(file.write(bytes), bytes.size());

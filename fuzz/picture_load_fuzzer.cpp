@@ -1,0 +1,74 @@
+// Picture loading, through the function that the window and the command line use to
+// turn a file's bytes into a carrier: bitmaps by our own reader, PNG, JPEG and the
+// PBM/PGM/PPM family through Qt's readers.
+//
+// Input: the whole input is the picture file.
+//
+// Pictures that declare more than 2^20 pixels, as the bitmap's checked headers or Qt's
+// reader give the size before anything is allocated, are left out: a few hundred bytes
+// of RLE, or a cut-off PNG or JPEG header, can declare a carrier of up to 1 GiB, and
+// allocating and filling it on every run would slow fuzzing down a hundredfold. Their
+// headers still go through the same checks; only the large allocation is skipped.
+//
+// Checks: a load gives either a carrier of a size that a carrier may have, or an error
+// text, never both or neither. A bitmap that loads writes back as a 24-bit bitmap that
+// reads as the same pixels, and loads the same pixels a second time (a pixel left
+// unwritten by the reader would differ).
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "fuzz/fuzz_input.h"
+#include "platform/bitmap_format.h"
+#include "platform/bitmap_layout.h"
+#include "platform/picture_file.h"
+
+namespace {
+
+using zarventa::CarrierImage;
+using zarventa::fuzz::Check;
+
+constexpr std::int64_t kLargestFuzzedPixels = std::int64_t{1} << 20;
+
+// The picture's size as the readers learn it before they allocate; 0 when unknown.
+std::int64_t DeclaredPixels(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        const zarventa::BitmapLayoutResult read = zarventa::ReadBitmapLayout(bytes);
+        return read.layout ? std::int64_t{read.layout->width} * read.layout->height : 0;
+    }
+    QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    return size.isValid() ? std::int64_t{size.width()} * size.height() : 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    if (DeclaredPixels(bytes) > kLargestFuzzedPixels) {
+        return 0;
+    }
+    const zarventa::PictureLoadResult load = zarventa::LoadPictureFromBytes(bytes);
+    Check(load.carrier.has_value() != !load.error.isEmpty(), "a carrier or an error, not both");
+    if (!load.carrier) {
+        return 0;
+    }
+    const CarrierImage& carrier = *load.carrier;
+    Check(carrier.Width() > 0 && carrier.Height() > 0, "a loaded picture has pixels");
+    Check(CarrierImage::SizeFits(carrier.Width(), carrier.Height()), "within the carrier limit");
+    if (!load.isBitmap) {
+        return 0;
+    }
+    const zarventa::BitmapReadResult again = zarventa::ReadBitmap(bytes);
+    Check(again.carrier && *again.carrier == carrier, "a bitmap loads the same every time");
+    const zarventa::BitmapReadResult saved = zarventa::ReadBitmap(zarventa::EncodeBitmap(carrier));
+    Check(saved.carrier && *saved.carrier == carrier, "a saved bitmap reads back exactly");
+    return 0;
+}
