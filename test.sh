@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zarventa with its tests and runs the whole suite through CTest, headless:
 # first every test but clang-tidy under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then everything in the normal build, clang-tidy included, and last each fuzzer for a
-# short time (fuzz/run.sh; FUZZ_SECONDS, 20 by default, 0 skips it).
+# then everything in the normal build (clang-tidy too with ZARVENTA_LINT=1), and last
+# each fuzzer for a short time (fuzz/run.sh; FUZZ_SECONDS, 20 by default, 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,7 +23,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVENTA_WERROR
     -DZARVENTA_TESTS=ON -DZARVENTA_BENCHMARKS=ON >/dev/null
 cmake --build build --parallel "$jobs"
 set +e
-(cd build && ctest --output-on-failure --parallel "$jobs") | tee build/ctest.log
+# clang-tidy takes minutes on two cores, so it runs only when asked for: ZARVENTA_LINT=1
+# (or scripts/clang-tidy.sh build on its own).
+lint_filter=(-LE lint)
+[[ ${ZARVENTA_LINT:-0} == 1 ]] && lint_filter=()
+(cd build && ctest --output-on-failure --parallel "$jobs" "${lint_filter[@]}") | tee build/ctest.log
 status=${PIPESTATUS[0]}
 set -e
 

@@ -1,5 +1,6 @@
 #include "commands/message_text.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 

@@ -34,7 +34,7 @@ QStringList HelpDocumentDirectories(const QString& programDirectory) {
 
 QString HelpDocumentPath(const QString& name, const QStringList& directories) {
     for (const QString& directory : directories) {
-        const QString path = QDir(directory).filePath(name);
+        QString path = QDir(directory).filePath(name);
         if (QFileInfo(path).isFile()) {
             return path;
         }

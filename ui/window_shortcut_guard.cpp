@@ -13,14 +13,12 @@ void WindowShortcutGuard::Guard(QObject* textBox) {
 }
 
 bool WindowShortcutGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(key->keyCombination());
-        if (shortcuts_.contains(pressed)) {
-            // Left unaccepted, the key goes to the shortcut instead of the box.
-            event->ignore();
-            return true;
-        }
+    const auto* key =
+        event->type() == QEvent::ShortcutOverride ? dynamic_cast<QKeyEvent*>(event) : nullptr;
+    if (key != nullptr && shortcuts_.contains(QKeySequence(key->keyCombination()))) {
+        // Left unaccepted, the key goes to the shortcut instead of the box.
+        event->ignore();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

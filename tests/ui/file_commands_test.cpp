@@ -75,7 +75,7 @@ class FileCommandsTest : public WindowTest {
 
     // Writes `carrier` as our 24-bit bitmap under `name` and returns the path.
     QString PlaceBitmap(const QString& name, const CarrierImage& carrier) {
-        const QString path = PathOf(name);
+        QString path = PathOf(name);
         WriteFile(path, BitmapBytes(carrier));
         return path;
     }
@@ -444,7 +444,7 @@ TEST_F(FailingFileCommandsTest, ASaveThatFailsMidwayLeavesTheEarlierFileIntact) 
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     rlimit limited = previous;
-    limited.rlim_cur = 64 * 1024;
+    limited.rlim_cur = rlim_t{64} * 1024;
     const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     Action("mnuSave")->trigger();
