@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 
 scripts/setup.sh run
 if [[ ! -f build/CMakeCache.txt ]]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build build --parallel "$(nproc)"
 

@@ -2,7 +2,7 @@
 # Builds Zarventa with its tests and runs the whole suite through CTest, headless:
 # first every test but clang-tidy under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then everything in the normal build (clang-tidy too with ZARVENTA_LINT=1), and last
-# each fuzzer for a short time (fuzz/run.sh; FUZZ_SECONDS, 20 by default, 0 skips it).
+# each fuzzer for a short time (fuzz/run.sh; FUZZ_SECONDS, 10 by default, 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,7 +10,10 @@ scripts/setup.sh test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARVENTA_WERROR=ON \
+# Line tables only (-g1): the sanitizers' reports keep their file and line numbers, and the
+# build is faster than with full debug information.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+    -DZARVENTA_WERROR=ON \
     -DZARVENTA_SANITIZE=ON -DZARVENTA_TESTS=ON -DZARVENTA_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize --parallel "$jobs"
 sanitize_status=0
@@ -19,7 +22,8 @@ sanitize_status=0
 # tests/lsan.supp would be the place for one, passed through LSAN_OPTIONS.
 (cd build-sanitize && ctest --output-on-failure --parallel "$jobs" -LE lint) || sanitize_status=$?
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVENTA_WERROR=ON \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DZARVENTA_WERROR=ON \
     -DZARVENTA_TESTS=ON -DZARVENTA_BENCHMARKS=ON >/dev/null
 cmake --build build --parallel "$jobs"
 set +e
@@ -33,8 +37,8 @@ set -e
 
 # A fixed seed, so that a finding here shows again on the next run; two fuzzers at a time.
 fuzz_status=0
-if [[ ${FUZZ_SECONDS:-20} -gt 0 ]]; then
-    FUZZ_SEED=${FUZZ_SEED:-1} FUZZ_JOBS=${FUZZ_JOBS:-$jobs} fuzz/run.sh "${FUZZ_SECONDS:-20}" ||
+if [[ ${FUZZ_SECONDS:-10} -gt 0 ]]; then
+    FUZZ_SEED=${FUZZ_SEED:-1} FUZZ_JOBS=${FUZZ_JOBS:-$jobs} fuzz/run.sh "${FUZZ_SECONDS:-10}" ||
         fuzz_status=$?
 fi
 

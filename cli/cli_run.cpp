@@ -104,7 +104,12 @@ std::string Describe(char32_t character) {
     } else {
         text += static_cast<char16_t>(character);
     }
-    return "\"" + EncodeUtf8(text) + "\" (" + code + ")";
+    std::string described = "\"";
+    described += EncodeUtf8(text);
+    described += "\" (";
+    described += code;
+    described += ")";
+    return described;
 }
 
 std::optional<Failure> CheckMessage(std::u16string_view message) {
