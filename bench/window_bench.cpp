@@ -104,7 +104,7 @@ class BareHost final : public CommandHost {
     void SetMessageText(std::u16string_view text) override { message = text; }
     void AppendToMessage(std::u16string_view piece) override { message += piece; }
     void SetMessageSelection(std::size_t, std::size_t) override {}
-    void SetCaption(std::u16string_view) override {}
+    void SetProgress(EncodingProgress) override {}
     void ShowDialog(const Dialog& dialog) override { lastDialog = dialog.text; }
     AfterYield YieldToPendingEvents() override { return AfterYield::kGoOn; }
     std::u16string DecimalSeparator() const override { return u"."; }

@@ -1,5 +1,7 @@
 #include "cli/cli_host.h"
 
+#include "commands/progress_caption.h"
+
 namespace zarventa::cli {
 
 CliHost::CliHost(CarrierImage carrier, std::u16string keyword, std::u16string message,
@@ -14,18 +16,18 @@ std::u16string CliHost::MessageSlice(std::size_t start, std::size_t length) cons
     return start < message_.size() ? message_.substr(start, length) : std::u16string();
 }
 
-void CliHost::SetCaption(std::u16string_view caption) {
-    // The caption changes with every symbol; a terminal needs it a few times a second.
-    constexpr std::uint32_t kCaptionsBetweenClockReads = 1024;
+void CliHost::SetProgress(EncodingProgress progress) {
+    // The progress changes with every symbol; a terminal needs it a few times a second.
+    constexpr std::uint32_t kUpdatesBetweenClockReads = 1024;
     constexpr auto kInterval = std::chrono::milliseconds(200);
-    if (!progress_ || ++captionsSinceCheck_ < kCaptionsBetweenClockReads) {
+    if (!progress_ || ++progressSinceCheck_ < kUpdatesBetweenClockReads) {
         return;
     }
-    captionsSinceCheck_ = 0;
+    progressSinceCheck_ = 0;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastProgress_ >= kInterval) {
         lastProgress_ = now;
-        progress_(caption);
+        progress_(ProgressCaption(progress.consumed, progress.length, decimalSeparator_));
     }
 }
 

@@ -31,7 +31,7 @@ class CliHost : public CommandHost {
     void SetMessageText(std::u16string_view text) override { message_ = text; }
     void AppendToMessage(std::u16string_view piece) override { message_ += piece; }
     void SetMessageSelection(std::size_t, std::size_t) override {}
-    void SetCaption(std::u16string_view caption) override;
+    void SetProgress(EncodingProgress progress) override;
     void ShowDialog(const Dialog& dialog) override { lastDialog_ = dialog.text; }
     AfterYield YieldToPendingEvents() override { return AfterYield::kGoOn; }
     std::u16string DecimalSeparator() const override { return decimalSeparator_; }
@@ -44,7 +44,7 @@ class CliHost : public CommandHost {
     std::u16string decimalSeparator_;
     std::u16string lastDialog_;
     std::function<void(std::u16string_view)> progress_;
-    std::uint32_t captionsSinceCheck_ = 0;
+    std::uint32_t progressSinceCheck_ = 0;
     std::chrono::steady_clock::time_point lastProgress_{};
 };
 

@@ -64,6 +64,9 @@ class CarrierImage {
     std::span<Colour> Row(std::int32_t y);
     std::span<const Colour> Row(std::int32_t y) const;
     std::span<const Colour> Pixels() const { return pixels_; }
+    // Pixel i counted row by row from the top-left corner; i must be below Width() x Height().
+    Colour ColourAtIndex(std::size_t index) const { return pixels_[index]; }
+    void SetColourAtIndex(std::size_t index, Colour colour) { pixels_[index] = colour; }
 
     friend bool operator==(const CarrierImage&, const CarrierImage&) = default;
 

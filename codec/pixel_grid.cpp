@@ -20,10 +20,25 @@ PixelXY IndexToXY(double index, float width) {
     if (!(index >= w) || !(w > 0)) {
         return {index, 0};
     }
-    // fmod is exact, so the column is the one that repeated subtraction leaves, also past
-    // 2^53, where a quotient rounds (the row is then far below any picture either way).
-    const double x = std::fmod(index, w);
-    return {x, (index - x) / w};
+    // Below 2^53 every whole index and product is exact: divide, then correct a quotient
+    // that rounded across a whole number. Beyond, the quotient itself rounds, and fmod,
+    // which is exact but slower, gives the column that repeated subtraction leaves (the
+    // row is then far below any picture either way).
+    constexpr double kExactWholeNumbers = 9007199254740992.0;  // 2^53
+    if (index >= kExactWholeNumbers) {
+        const double x = std::fmod(index, w);
+        return {x, (index - x) / w};
+    }
+    double y = std::floor(index / w);
+    double x = index - y * w;
+    if (x < 0) {
+        y -= 1;
+        x += w;
+    } else if (x >= w) {
+        y += 1;
+        x -= w;
+    }
+    return {x, y};
 }
 
 PixelXY PixelGrid::IndexToXY(double index) const {
@@ -38,6 +53,17 @@ Channels PixelGrid::ReadChannels(PixelXY xy) const {
         carrier_.ColourAt(static_cast<std::int64_t>(xy.x), static_cast<std::int64_t>(xy.y)));
 }
 
+namespace {
+
+Colour ColourOfChannels(Channels channels) {
+    assert(channels.r >= 0 && channels.r <= 255 && channels.g >= 0 && channels.g <= 255 &&
+           channels.b >= 0 && channels.b <= 255);
+    return static_cast<Colour>(channels.r) + 256u * static_cast<Colour>(channels.g) +
+           65536u * static_cast<Colour>(channels.b);
+}
+
+}  // namespace
+
 double PixelGrid::NextPosition(double position, double step, float pixelCount) {
     double next = position + step;
     if (next >= pixelCount) {
@@ -50,11 +76,14 @@ void WritePixel(CarrierImage& carrier, PixelXY xy, Channels channels) {
     if (!IsInside(carrier, xy)) {
         return;
     }
-    assert(channels.r >= 0 && channels.r <= 255 && channels.g >= 0 && channels.g <= 255 &&
-           channels.b >= 0 && channels.b <= 255);
-    const Colour colour = static_cast<Colour>(channels.r) + 256u * static_cast<Colour>(channels.g) +
-                          65536u * static_cast<Colour>(channels.b);
-    carrier.SetColour(static_cast<std::int64_t>(xy.x), static_cast<std::int64_t>(xy.y), colour);
+    carrier.SetColour(static_cast<std::int64_t>(xy.x), static_cast<std::int64_t>(xy.y),
+                      ColourOfChannels(channels));
+}
+
+void WritePixelAtIndex(CarrierImage& carrier, double index, Channels channels) {
+    if (PixelGrid(carrier).ContainsIndex(index)) {
+        carrier.SetColourAtIndex(static_cast<std::size_t>(index), ColourOfChannels(channels));
+    }
 }
 
 }  // namespace zarventa

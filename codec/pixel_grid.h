@@ -48,6 +48,22 @@ class PixelGrid {
 
     Channels ReadChannels(PixelXY xy) const;
 
+    // ReadChannels(IndexToXY(index)) without the division: a whole index from 0 to the
+    // true pixel count less one names pixels_[index] directly; any other reads the
+    // invalid colour.
+    Channels ReadChannelsAtIndex(double index) const {
+        return ContainsIndex(index)
+                   ? ChannelsOf(carrier_.ColourAtIndex(static_cast<std::size_t>(index)))
+                   : ChannelsOf(kInvalidColour);
+    }
+
+    // Whether a whole index names a pixel: from 0 to the true pixel count less one
+    // (the single-precision pixel count can be larger).
+    bool ContainsIndex(double index) const {
+        return index >= 0 && index < static_cast<double>(carrier_.Width()) *
+                                         static_cast<double>(carrier_.Height());
+    }
+
     // The next running index of the walk: one step on, minus N once if that reaches N.
     static double NextPosition(double position, double step, float pixelCount);
 
@@ -64,5 +80,8 @@ PixelXY IndexToXY(double index, float width);
 // Sets pixel (x, y) to R + 256 G + 65536 B. Channels must lie in 0 to 255; a write
 // outside the carrier changes nothing.
 void WritePixel(CarrierImage& carrier, PixelXY xy, Channels channels);
+
+// WritePixel(carrier, IndexToXY(index), channels) without the division.
+void WritePixelAtIndex(CarrierImage& carrier, double index, Channels channels);
 
 }  // namespace zarventa

@@ -1,6 +1,5 @@
 #include "codec/symbol_alphabet.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -75,7 +74,10 @@ std::optional<char16_t> SymbolOf(double value) {
     if (!(value > 0.0 && value < 27.0)) {
         return std::nullopt;
     }
-    const auto position = static_cast<int>(std::lround(value * 3.0));
+    // The value is positive here, so adding a half and truncating rounds to the nearest
+    // position, without the library call that lround costs on every symbol read.
+    const auto position =
+        static_cast<int>(value * 3.0 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
     if (position < 1 || position >= kLineBreakPosition) {
         return std::nullopt;
     }

@@ -21,6 +21,15 @@ struct Dialog {
     friend bool operator==(const Dialog&, const Dialog&) = default;
 };
 
+// How far an Encode pass has come: characters of the message text consumed, of its
+// length. The caption shows it as ProgressCaption writes it, with the host's decimal
+// separator.
+struct EncodingProgress {
+    std::size_t consumed = 0;
+    std::size_t length = 0;
+    friend bool operator==(const EncodingProgress&, const EncodingProgress&) = default;
+};
+
 // What a command does after it has yielded to pending events.
 enum class AfterYield {
     kGoOn,
@@ -51,7 +60,9 @@ class CommandHost {
     virtual void AppendToMessage(std::u16string_view piece) = 0;
     virtual void SetMessageSelection(std::size_t start, std::size_t length) = 0;
 
-    virtual void SetCaption(std::u16string_view caption) = 0;
+    // Comes once per symbol: a host keeps the numbers and writes the caption text only
+    // when it shows it.
+    virtual void SetProgress(EncodingProgress progress) = 0;
     virtual void ShowDialog(const Dialog& dialog) = 0;
     [[nodiscard]] virtual AfterYield YieldToPendingEvents() = 0;
 

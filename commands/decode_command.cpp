@@ -51,7 +51,7 @@ class WalkReader {
 
     char16_t Next() {
         position_ = PixelGrid::NextPosition(position_, step_, pixelCount_);
-        return SymbolFor(ReadCodeValue(grid_.ReadChannels(grid_.IndexToXY(position_))));
+        return SymbolFor(ReadCodeValue(grid_.ReadChannelsAtIndex(position_)));
     }
 
   private:

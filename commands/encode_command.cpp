@@ -10,7 +10,6 @@
 #include "commands/dialog_texts.h"
 #include "commands/keyword_step.h"
 #include "commands/message_symbols.h"
-#include "commands/progress_caption.h"
 
 namespace zarventa {
 namespace {
@@ -41,7 +40,7 @@ bool WalkStaysInside(const CarrierImage& carrier, double step, std::size_t symbo
     double position = 0;
     for (std::size_t i = 0; i < symbols; ++i) {
         position = PixelGrid::NextPosition(position, step, pixelCount);
-        if (!IsInside(carrier, grid.IndexToXY(position))) {
+        if (!grid.ContainsIndex(position)) {
             return false;
         }
     }
@@ -76,14 +75,13 @@ PassEnd HideMessage(CommandHost& host, double step) {
     CarrierImage& carrier = host.Carrier();
     const PixelGrid grid(carrier);
     const float pixelCount = grid.PixelCount();
-    ProgressCaptionWriter caption(host.DecimalSeparator());
     double position = 0;
     std::size_t consumed = 0;
     for (;;) {
         if (state.cancelFlag == kFlagSet) {
             return PassEnd::kCancelled;
         }
-        host.SetCaption(caption.Write(consumed, host.MessageLength()));
+        host.SetProgress({consumed, host.MessageLength()});
         if (host.YieldToPendingEvents() == AfterYield::kAbandon) {
             return PassEnd::kAbandoned;
         }
@@ -92,11 +90,11 @@ PassEnd HideMessage(CommandHost& host, double step) {
         if (!codeValue) {
             return PassEnd::kMessageHidden;
         }
-        const PixelXY xy = grid.IndexToXY(position);
         // A position outside the picture is refused before the first pass; should one
         // occur anyway, the picture stays unchanged there.
-        if (IsInside(carrier, xy)) {
-            WritePixel(carrier, xy, SymbolEmbedder(*codeValue, grid.ReadChannels(xy)));
+        if (grid.ContainsIndex(position)) {
+            WritePixelAtIndex(carrier, position,
+                              SymbolEmbedder(*codeValue, grid.ReadChannelsAtIndex(position)));
         }
     }
 }

@@ -122,10 +122,16 @@ std::u16string WithUnixLineBreaks(std::u16string_view text) {
 }
 
 std::string EncodeUtf8(std::u16string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
+    // At most three bytes for each UTF-16 unit; written through a pointer, then trimmed.
+    std::string bytes(text.size() * 3, '\0');
+    char* out = bytes.data();
+    const auto put = [&out](char32_t byte) { *out++ = static_cast<char>(byte); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t codePoint = text[i];
+        if (codePoint < 0x80) {
+            put(codePoint);
+            continue;
+        }
         if (codePoint >= 0xD800 && codePoint < 0xDC00 && i + 1 < text.size() &&
             text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
@@ -133,22 +139,19 @@ std::string EncodeUtf8(std::u16string_view text) {
         } else if (codePoint >= 0xD800 && codePoint < 0xE000) {
             codePoint = 0xFFFD;
         }
-        if (codePoint < 0x80) {
-            bytes += static_cast<char>(codePoint);
-        } else if (codePoint < 0x800) {
-            bytes += static_cast<char>(0xC0 | (codePoint >> 6));
-            bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+        if (codePoint < 0x800) {
+            put(0xC0 | (codePoint >> 6));
         } else if (codePoint < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (codePoint >> 12));
-            bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+            put(0xE0 | (codePoint >> 12));
+            put(0x80 | ((codePoint >> 6) & 0x3F));
         } else {
-            bytes += static_cast<char>(0xF0 | (codePoint >> 18));
-            bytes += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+            put(0xF0 | (codePoint >> 18));
+            put(0x80 | ((codePoint >> 12) & 0x3F));
+            put(0x80 | ((codePoint >> 6) & 0x3F));
         }
+        put(0x80 | (codePoint & 0x3F));
     }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
 }
 

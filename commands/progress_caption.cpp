@@ -55,21 +55,4 @@ std::u16string ProgressCaption(std::size_t consumed, std::size_t length,
     return caption;
 }
 
-ProgressCaptionWriter::ProgressCaptionWriter(std::u16string_view decimalSeparator)
-    : separator_(decimalSeparator) {
-    buffer_.reserve(64);
-}
-
-std::u16string_view ProgressCaptionWriter::Write(std::size_t consumed, std::size_t length) {
-    if (lengthPart_.empty() || length != cachedLength_) {
-        cachedLength_ = length;
-        lengthPart_ = LengthPart(length);
-    }
-    buffer_.assign(kPrefix);
-    AppendNumber(buffer_, consumed);
-    buffer_ += lengthPart_;
-    AppendPercentage(buffer_, consumed, length, separator_);
-    return buffer_;
-}
-
 }  // namespace zarventa

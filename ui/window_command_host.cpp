@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "commands/progress_caption.h"
 #include "platform/event_yield.h"
 #include "platform/message_dialogs.h"
 #include "ui/message_box_text.h"
@@ -49,9 +50,9 @@ void WindowCommandHost::SetKeywordSelection(std::size_t start, std::size_t lengt
     widgets_.keywordBox->setSelection(ClampedInt(start), ClampedInt(length));
 }
 
-void WindowCommandHost::SetCaption(std::u16string_view caption) {
-    // Called once per symbol: kept as it comes, without allocating, until it is shown.
-    caption_.assign(caption);
+void WindowCommandHost::SetProgress(EncodingProgress progress) {
+    // Called once per symbol: the caption text is written only when it is shown.
+    progress_ = progress;
     captionPending_ = true;
 }
 
@@ -100,7 +101,8 @@ void WindowCommandHost::ShowAll() {
 
 void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
     if (captionPending_) {
-        widgets_.window->setWindowTitle(QStringOf(caption_));
+        widgets_.window->setWindowTitle(
+            QStringOf(ProgressCaption(progress_.consumed, progress_.length, DecimalSeparator())));
         captionPending_ = false;
     }
     if (message_.TextPending() &&

@@ -52,7 +52,7 @@ class WindowCommandHost final : public CommandHost {
         message_.Select(start, length);
     }
 
-    void SetCaption(std::u16string_view caption) override;
+    void SetProgress(EncodingProgress progress) override;
     void ShowDialog(const Dialog& dialog) override;
     [[nodiscard]] AfterYield YieldToPendingEvents() override;
 
@@ -85,7 +85,7 @@ class WindowCommandHost final : public CommandHost {
     MessageMirror message_;
     // What the message box shows, in the mirror's form.
     std::u16string boxText_;
-    std::u16string caption_;
+    EncodingProgress progress_;
     bool captionPending_ = false;
     bool abandoned_ = false;
     // Set while the host itself writes into the message box.

@@ -146,3 +146,34 @@ TEST(PixelGrid, PixelCountAboveTheTrueCountReachesOnePastTheLastPixel) {
 
 }  // namespace
 }  // namespace zarventa
+
+namespace zarventa {
+namespace {
+
+TEST(PixelGrid, IndexedAccessMatchesColumnAndRow) {
+    for (const auto& [width, height] : {std::pair{5, 4}, std::pair{1, 7}, std::pair{4097, 5}}) {
+        CarrierImage carrier = CarrierImage(width, height);
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                carrier.SetColour(x, y, static_cast<Colour>(x * 7919 + y * 104729) & 0xFFFFFFu);
+            }
+        }
+        const PixelGrid grid(carrier);
+        const double count = static_cast<double>(width) * height;
+        for (double index : {-5.0, -1.0, 0.0, 1.0, width - 1.0, double(width), count - 1, count,
+                             count + 1, 1e19}) {
+            const PixelXY xy = grid.IndexToXY(index);
+            EXPECT_EQ(grid.ReadChannelsAtIndex(index), grid.ReadChannels(xy)) << index;
+            EXPECT_EQ(grid.ContainsIndex(index), IsInside(carrier, xy)) << index;
+
+            CarrierImage byIndex = carrier;
+            CarrierImage byXY = carrier;
+            WritePixelAtIndex(byIndex, index, {1, 2, 3});
+            WritePixel(byXY, xy, {1, 2, 3});
+            EXPECT_EQ(byIndex, byXY) << index;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zarventa

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/command_host.h"
+#include "commands/progress_caption.h"
 
 namespace zarventa::testing {
 
@@ -75,9 +76,9 @@ class FakeHost : public CommandHost {
         messageSelectionStart = start;
         messageSelectionLength = length;
     }
-    void SetCaption(std::u16string_view text) override {
-        caption = text;
-        captions.emplace_back(text);
+    void SetProgress(EncodingProgress progress) override {
+        caption = ProgressCaption(progress.consumed, progress.length, separator);
+        captions.push_back(caption);
     }
     void ShowDialog(const Dialog& dialog) override { dialogs.push_back(dialog); }
     AfterYield YieldToPendingEvents() override {

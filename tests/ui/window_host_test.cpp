@@ -56,7 +56,7 @@ TEST_F(WindowHostTest, ChangesReachTheScreenAtTheYieldThatHandsOverEventsAndAtTh
     };
     MakeWindow([&](CommandHost& host) {
         host.SetMessageText(u"abc");
-        host.SetCaption(u"Working");
+        host.SetProgress({1, 3});
         EXPECT_EQ(host.YieldToPendingEvents(), AfterYield::kGoOn);  // not due
         look();
         gate.due = true;
@@ -64,7 +64,7 @@ TEST_F(WindowHostTest, ChangesReachTheScreenAtTheYieldThatHandsOverEventsAndAtTh
         look();
         gate.due = false;
         host.AppendToMessage(u"\r\nd");
-        host.SetCaption(u"Done");
+        host.SetProgress({3, 3});
         EXPECT_EQ(host.MessageLength(), 6u);
         EXPECT_EQ(host.MessageText(), u"abc\r\nd");
         EXPECT_EQ(host.MessageSlice(3, 2), u"\r\n");
@@ -75,8 +75,8 @@ TEST_F(WindowHostTest, ChangesReachTheScreenAtTheYieldThatHandsOverEventsAndAtTh
     look();
     const std::vector<QString> expected = {
         u"|0|Zarventa v1.60"_s,
-        u"abc|3|Working"_s,
-        u"abc\nd|6|Done"_s,
+        u"abc|3|Encoding: 1/3 = 33.33%"_s,
+        u"abc\nd|6|Encoding: 3/3 = 100%"_s,
     };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(gate.processed, 1);
@@ -110,11 +110,11 @@ TEST_F(WindowHostTest, ADialogShowsTheCurrentStateBehindIt) {
     };
     MakeWindow([](CommandHost& host) {
         host.SetMessageText(u"shown");
-        host.SetCaption(u"Caption");
+        host.SetProgress({1, 8});
         host.ShowDialog({u"Text", u"Title", true});
     });
     RunEncode();
-    EXPECT_EQ(behindDialog, u"shown|Caption");
+    EXPECT_EQ(behindDialog, u"shown|Encoding: 1/8 = 12.5%");
     ASSERT_EQ(platform.messageDialogs.shown.size(), 1u);
     EXPECT_EQ(platform.messageDialogs.shown[0].text, u"Text");
     EXPECT_EQ(platform.messageDialogs.shown[0].title, u"Title");
