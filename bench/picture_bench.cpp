@@ -17,22 +17,12 @@
 #include "platform/byte_order.h"
 #include "platform/carrier_qimage.h"
 #include "platform/picture_file.h"
+#include "tests/support/noisy_carrier.h"
 
 namespace zarventa {
 namespace {
 
 constexpr int kSide = 2000;
-
-CarrierImage NoisyCarrier() {
-    CarrierImage carrier(kSide, kSide);
-    std::mt19937 random(1);
-    for (int y = 0; y < kSide; ++y) {
-        for (Colour& colour : carrier.Row(y)) {
-            colour = random() & 0xFFFFFFu;
-        }
-    }
-    return carrier;
-}
 
 // An 8-bit bitmap with a full colour table and random indexes.
 std::vector<std::uint8_t> PaletteBitmap() {
@@ -60,7 +50,7 @@ std::vector<std::uint8_t> PaletteBitmap() {
 
 struct Fixture {
     QTemporaryDir dir;
-    CarrierImage carrier = NoisyCarrier();
+    CarrierImage carrier = testing::NoisyCarrier(kSide, kSide, 1);
     QImage image = ImageFromCarrier(carrier);
     QString bitmap24 = dir.filePath(QStringLiteral("rgb24.bmp"));
     QString bitmap8 = dir.filePath(QStringLiteral("pal8.bmp"));

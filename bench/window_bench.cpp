@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
-#include <random>
 #include <stdexcept>
 
 #include "codec/symbol_alphabet.h"
@@ -20,6 +19,7 @@
 #include "commands/encode_command.h"
 #include "platform/testing/fake_platform.h"
 #include "platform/throttled_event_yield.h"
+#include "tests/support/noisy_carrier.h"
 #include "ui/main_window.h"
 #include "ui/window_command_host.h"
 
@@ -28,17 +28,6 @@ namespace {
 
 constexpr int kSide = 1000;
 constexpr std::size_t kMessageLength = 100000;
-
-CarrierImage NoisyCarrier() {
-    CarrierImage carrier(kSide, kSide);
-    std::mt19937 random(1);
-    for (int y = 0; y < kSide; ++y) {
-        for (Colour& colour : carrier.Row(y)) {
-            colour = random() & 0xFFFFFFu;
-        }
-    }
-    return carrier;
-}
 
 // Every symbol of the alphabet but the asterisk, which could end the message early,
 // with a line break now and then.
@@ -116,7 +105,7 @@ class BareHost final : public CommandHost {
 };
 
 void BareEncode(benchmark::State& state) {
-    const CarrierImage carrier = NoisyCarrier();
+    const CarrierImage carrier = testing::NoisyCarrier(kSide, kSide, 1);
     const std::u16string message = LongMessage();
     BareHost host;
     for (auto _ : state) {
@@ -133,7 +122,7 @@ void BareEncode(benchmark::State& state) {
 BENCHMARK(BareEncode)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void WindowEncode(benchmark::State& state) {
-    const CarrierImage carrier = NoisyCarrier();
+    const CarrierImage carrier = testing::NoisyCarrier(kSide, kSide, 1);
     const std::u16string message = LongMessage();
     testing::FakePlatform platform;
     GapMeasuringEventYield eventYield;

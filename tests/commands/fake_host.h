@@ -4,26 +4,14 @@
 // yield, as a user would between two symbols.
 
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "commands/command_host.h"
 #include "commands/progress_caption.h"
+#include "tests/support/noisy_carrier.h"
 
 namespace zarventa::testing {
-
-// A picture of random colours, so that a walk over it reads random symbols.
-inline CarrierImage NoisyCarrier(std::int32_t width, std::int32_t height, unsigned seed = 7) {
-    CarrierImage carrier(width, height);
-    std::mt19937 random(seed);
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (Colour& colour : carrier.Row(y)) {
-            colour = random() & 0xFFFFFFu;
-        }
-    }
-    return carrier;
-}
 
 class FakeHost : public CommandHost {
   public:

@@ -8,28 +8,17 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
-#include <random>
 
 #include "carrier_matchers.h"
 #include "external_decoders.h"
 #include "platform/bitmap_format.h"
 #include "platform/carrier_qimage.h"
+#include "tests/support/noisy_carrier.h"
 
 namespace zarventa {
 namespace {
 
 using testing::SamePixels;
-
-CarrierImage RandomCarrier(std::int32_t width, std::int32_t height, unsigned seed) {
-    std::mt19937 random(seed);
-    CarrierImage carrier(width, height);
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (Colour& colour : carrier.Row(y)) {
-            colour = static_cast<Colour>(random() & 0xFFFFFFu);
-        }
-    }
-    return carrier;
-}
 
 QByteArray BitmapBytes(const CarrierImage& carrier) {
     const std::vector<std::uint8_t> file = EncodeBitmap(carrier);
@@ -90,7 +79,7 @@ class PictureFile : public ::testing::Test {
 };
 
 TEST_F(PictureFile, ABitmapIsRecognisedByItsContentWhateverItsName) {
-    const CarrierImage carrier = RandomCarrier(7, 5, 1);
+    const CarrierImage carrier = testing::NoisyCarrier(7, 5, 1);
     for (const QString& name : {QStringLiteral("picture.bmp"), QStringLiteral("picture.png"),
                                 QStringLiteral("picture")}) {
         SCOPED_TRACE(name.toStdString());
@@ -102,7 +91,7 @@ TEST_F(PictureFile, ABitmapIsRecognisedByItsContentWhateverItsName) {
 }
 
 TEST_F(PictureFile, OtherFormatsAreReadByContentAndAreNotBitmaps) {
-    const CarrierImage carrier = RandomCarrier(9, 4, 2);
+    const CarrierImage carrier = testing::NoisyCarrier(9, 4, 2);
     const QImage image = ImageFromCarrier(carrier);
     struct Case {
         const char* name;
@@ -153,7 +142,7 @@ TEST_F(PictureFile, AlphaIsIgnoredAndTransparentPixelsKeepTheirColour) {
 }
 
 TEST_F(PictureFile, JpegGivesWhatQtDecodes) {
-    const QImage image = ImageFromCarrier(RandomCarrier(16, 8, 3));
+    const QImage image = ImageFromCarrier(testing::NoisyCarrier(16, 8, 3));
     const QByteArray jpeg = Encoded(image, "jpeg", 90);
     const PictureLoadResult load = LoadPicture(Write(QStringLiteral("photo.jpg"), jpeg));
     ASSERT_TRUE(load.carrier) << load.error.toStdString();
@@ -166,14 +155,14 @@ const QByteArray kTinyGif = QByteArray::fromHex(
     "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 
 TEST_F(PictureFile, RefusalsSayWhatIsWrong) {
-    const QImage image = ImageFromCarrier(RandomCarrier(8, 8, 4));
+    const QImage image = ImageFromCarrier(testing::NoisyCarrier(8, 8, 4));
     const QByteArray png = Encoded(image, "png");
     const QByteArray icon = Encoded(image, "ico");
     // Qt reads these two here; they are left out on purpose (icons wrap bitmaps, which
     // only our own reader may read).
     ASSERT_FALSE(QImage::fromData(kTinyGif).isNull());
     ASSERT_FALSE(QImage::fromData(icon).isNull());
-    QByteArray shortBitmap = BitmapBytes(RandomCarrier(8, 8, 5));
+    QByteArray shortBitmap = BitmapBytes(testing::NoisyCarrier(8, 8, 5));
     shortBitmap.chop(10);
     struct Case {
         const char* name;
@@ -200,7 +189,7 @@ TEST_F(PictureFile, RefusalsSayWhatIsWrong) {
 
 // A PNG that claims the size but holds no pixel data; its chunk checksums are right.
 QByteArray PngClaiming(quint32 width, quint32 height) {
-    QByteArray png = Encoded(ImageFromCarrier(RandomCarrier(1, 1, 6)), "png");
+    QByteArray png = Encoded(ImageFromCarrier(testing::NoisyCarrier(1, 1, 6)), "png");
     const auto put32 = [&png](qsizetype at, quint32 value) {
         for (int i = 0; i < 4; ++i) {
             png[at + i] = static_cast<char>(value >> (24 - 8 * i));

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
-#include <random>
 
 #include "carrier_matchers.h"
 #include "platform/bitmap_format.h"
 #include "platform/picture_file.h"
+#include "tests/support/noisy_carrier.h"
 
 namespace zarventa {
 namespace {
@@ -64,17 +64,6 @@ class ShortWritingDevice : public QIODevice {
     QIODevice& target_;
 };
 
-CarrierImage RandomCarrier(std::int32_t width, std::int32_t height, unsigned seed) {
-    std::mt19937 random(seed);
-    CarrierImage carrier(width, height);
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (Colour& colour : carrier.Row(y)) {
-            colour = static_cast<Colour>(random() & 0xFFFFFFu);
-        }
-    }
-    return carrier;
-}
-
 QByteArray Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -89,7 +78,7 @@ class SaveBitmapTest : public ::testing::Test {
 
     // Puts an earlier picture at the target and returns its bytes.
     QByteArray PlaceEarlierFile() {
-        EXPECT_TRUE(SaveBitmap(RandomCarrier(4, 3, 99), target_).saved);
+        EXPECT_TRUE(SaveBitmap(testing::NoisyCarrier(4, 3, 99), target_).saved);
         return Contents(target_);
     }
 
@@ -100,7 +89,7 @@ class SaveBitmapTest : public ::testing::Test {
 };
 
 TEST_F(SaveBitmapTest, WritesTheEncodedBitmapWhichLoadsBackExactly) {
-    const CarrierImage carrier = RandomCarrier(31, 17, 1);
+    const CarrierImage carrier = testing::NoisyCarrier(31, 17, 1);
     const PictureSaveResult save = SaveBitmap(carrier, target_);
     ASSERT_TRUE(save.saved) << save.error.toStdString();
     EXPECT_TRUE(save.error.isEmpty());
@@ -115,7 +104,7 @@ TEST_F(SaveBitmapTest, WritesTheEncodedBitmapWhichLoadsBackExactly) {
 
 TEST_F(SaveBitmapTest, ReplacesAnEarlierFileWhateverItsName) {
     PlaceEarlierFile();
-    const CarrierImage carrier = RandomCarrier(700, 500, 2);  // several pieces
+    const CarrierImage carrier = testing::NoisyCarrier(700, 500, 2);  // several pieces
     ASSERT_TRUE(SaveBitmap(carrier, target_).saved);
     const PictureLoadResult load = LoadPicture(target_);
     ASSERT_TRUE(load.carrier) << load.error.toStdString();
@@ -125,7 +114,7 @@ TEST_F(SaveBitmapTest, ReplacesAnEarlierFileWhateverItsName) {
 
 TEST_F(SaveBitmapTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndSaysWhy) {
     const QByteArray earlier = PlaceEarlierFile();
-    const CarrierImage carrier = RandomCarrier(700, 500, 3);
+    const CarrierImage carrier = testing::NoisyCarrier(700, 500, 3);
     for (const qint64 limit : {qint64{0}, qint64{30}, qint64{54}, qint64{1} << 20,
                                static_cast<qint64>(EncodedBitmapSize(carrier)) - 1}) {
         SCOPED_TRACE(limit);
@@ -140,7 +129,7 @@ TEST_F(SaveBitmapTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndSaysWhy) {
 }
 
 TEST_F(SaveBitmapTest, ShortWritesAreContinuedUntilTheWholePictureIsWritten) {
-    const CarrierImage carrier = RandomCarrier(70, 50, 6);
+    const CarrierImage carrier = testing::NoisyCarrier(70, 50, 6);
     const PictureSaveResult save = SaveBitmap(carrier, target_, [](QIODevice& file) {
         return std::make_unique<ShortWritingDevice>(file);
     });
@@ -155,7 +144,7 @@ TEST_F(SaveBitmapTest, TheDeviceFormReportsAFailureMidway) {
     QBuffer buffer(&sink);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
     FailingDevice device(buffer, 100);
-    const PictureSaveResult save = SaveBitmapTo(RandomCarrier(40, 40, 4), device);
+    const PictureSaveResult save = SaveBitmapTo(testing::NoisyCarrier(40, 40, 4), device);
     EXPECT_FALSE(save.saved);
     EXPECT_EQ(save.error, QStringLiteral("the file cannot be written: ") + kDiskFull);
 }
@@ -174,7 +163,7 @@ TEST_F(SaveBitmapTest, ATargetThatCannotBeCreatedIsRefusedWithItsReason) {
     };
     for (const QString& target : targets) {
         SCOPED_TRACE(target.toStdString());
-        const PictureSaveResult save = SaveBitmap(RandomCarrier(3, 3, 5), target);
+        const PictureSaveResult save = SaveBitmap(testing::NoisyCarrier(3, 3, 5), target);
         EXPECT_FALSE(save.saved);
         EXPECT_TRUE(save.error.startsWith(QStringLiteral("the file cannot be written: ")))
             << save.error.toStdString();

@@ -18,23 +18,13 @@
 #include "platform/bitmap_format.h"
 #include "platform/picture_file.h"
 #include "tests/platform/carrier_matchers.h"
+#include "tests/support/noisy_carrier.h"
 #include "tests/ui/window_fixture.h"
 
 namespace zarventa::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-CarrierImage RandomCarrier(std::int32_t width, std::int32_t height, unsigned seed) {
-    std::mt19937 random(seed);
-    CarrierImage carrier(width, height);
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (Colour& colour : carrier.Row(y)) {
-            colour = static_cast<Colour>(random() & 0xFFFFFFu);
-        }
-    }
-    return carrier;
-}
 
 QImage QImageOf(const CarrierImage& carrier) {
     QImage image(carrier.Width(), carrier.Height(), QImage::Format_RGB32);
@@ -143,7 +133,7 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothingAndSayNothing) {
 }
 
 TEST_F(FileCommandsTest, OpeningA20By15BitmapSizesTheViewCountsItsPixelsAndEmptiesTheMessage) {
-    const CarrierImage picture = RandomCarrier(20, 15, 1);
+    const CarrierImage picture = testing::NoisyCarrier(20, 15, 1);
     const QString path = PlaceBitmap(u"small.bmp"_s, picture);
     TypeMessage(u"old\nmessage"_s);
     ASSERT_EQ(lengthCounter->text(), u"12");
@@ -180,7 +170,7 @@ TEST_F(FileCommandsTest, OpensBitmapsOfOtherKindsAndOtherFormatsWithExactChannel
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Few colours, so that a 256-colour palette holds each exactly.
-        const CarrierImage palette = RandomCarrier(6, 1, ++seed);
+        const CarrierImage palette = testing::NoisyCarrier(6, 1, ++seed);
         CarrierImage picture(7, 5);
         std::mt19937 pick(seed);
         for (std::int32_t y = 0; y < 5; ++y) {
@@ -207,7 +197,7 @@ TEST_F(FileCommandsTest, OpensBitmapsOfOtherKindsAndOtherFormatsWithExactChannel
 }
 
 TEST_F(FileCommandsTest, SaveRightAfterOpenWritesOverTheOpenedFileWithoutADialog) {
-    const QString path = PlaceBitmap(u"carrier.bmp"_s, RandomCarrier(30, 20, 2));
+    const QString path = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(30, 20, 2));
     Choose("mnuOpen", path);
     window->Host().Carrier().SetColour(3, 4, ColourOf(1, 2, 3));
     const CarrierImage changed = window->Host().Carrier();
@@ -239,7 +229,7 @@ TEST_F(FileCommandsTest, SaveBeforeAnyOpenAsksAndWritesTheBlankPictureThenSavesT
 }
 
 TEST_F(FileCommandsTest, SaveAsCancelledWritesNothingAndTheNextSaveAsksToo) {
-    const QString path = PlaceBitmap(u"carrier.bmp"_s, RandomCarrier(8, 8, 3));
+    const QString path = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(8, 8, 3));
     const QByteArray original = Contents(path);
     Choose("mnuOpen", path);
     window->Host().Carrier().SetColour(1, 1, ColourOf(0, 0, 0));
@@ -256,7 +246,7 @@ TEST_F(FileCommandsTest, SaveAsCancelledWritesNothingAndTheNextSaveAsksToo) {
 }
 
 TEST_F(FileCommandsTest, SaveAsWritesTheNewNameWhichLaterSavesUse) {
-    const QString first = PlaceBitmap(u"first.bmp"_s, RandomCarrier(8, 8, 4));
+    const QString first = PlaceBitmap(u"first.bmp"_s, testing::NoisyCarrier(8, 8, 4));
     const QByteArray original = Contents(first);
     Choose("mnuOpen", first);
     const QString second = PathOf(u"second.bmp"_s);
@@ -275,7 +265,7 @@ TEST_F(FileCommandsTest, AfterOpeningAPngSaveAsksForABitmapNameBesideIt) {
     const QDir photos(PathOf(u"photos"_s));
     ASSERT_TRUE(photos.mkpath(u"."_s));
     const QString png = photos.filePath(u"holiday.2024.png"_s);
-    const CarrierImage picture = RandomCarrier(9, 6, 5);
+    const CarrierImage picture = testing::NoisyCarrier(9, 6, 5);
     ASSERT_TRUE(QImageOf(picture).save(png, "PNG"));
     const QByteArray photo = Contents(png);
     Choose("mnuOpen", png);
@@ -299,7 +289,7 @@ TEST_F(FileCommandsTest, AfterOpeningAPngSaveAsksForABitmapNameBesideIt) {
 }
 
 TEST_F(FileCommandsTest, LoadMessageReadsEveryLineAndLeavesThePicturePathAlone) {
-    const QString picture = PlaceBitmap(u"carrier.bmp"_s, RandomCarrier(10, 10, 6));
+    const QString picture = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(10, 10, 6));
     Choose("mnuOpen", picture);
     // A byte-order mark, and the three kinds of line break.
     const QByteArray text =
@@ -343,7 +333,7 @@ class FailingFileCommandsTest : public FileCommandsTest {
   protected:
     void SetUp() override {
         FileCommandsTest::SetUp();
-        picture = PlaceBitmap(u"carrier.bmp"_s, RandomCarrier(12, 7, 7));
+        picture = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(12, 7, 7));
         Choose("mnuOpen", picture);
         TypeMessage(u"keep\nme"_s);
         ASSERT_EQ(window->Files().PicturePath(), picture);
@@ -438,7 +428,7 @@ TEST_F(FailingFileCommandsTest, ASaveIntoAMissingFolderIsReportedAndThePicturePa
 // leaves the file that stood there, and the picture path, as they were.
 TEST_F(FailingFileCommandsTest, ASaveThatFailsMidwayLeavesTheEarlierFileIntact) {
     const QByteArray earlier = Contents(picture);
-    ASSERT_TRUE(window->ShowPicture(RandomCarrier(300, 200, 8)));  // about 180 kB to write
+    ASSERT_TRUE(window->ShowPicture(testing::NoisyCarrier(300, 200, 8)));  // about 180 kB to write
     const CarrierImage changed = window->Host().Carrier();
 
     rlimit previous{};
@@ -469,7 +459,7 @@ TEST_F(FailingFileCommandsTest, ASaveThatFailsMidwayLeavesTheEarlierFileIntact) 
 
 // The whole road: open, load a message, encode, save, reopen, decode.
 TEST_F(FileCommandsTest, APictureOpenedEncodedSavedAndReopenedGivesTheMessageBack) {
-    const QString path = PlaceBitmap(u"carrier.bmp"_s, RandomCarrier(64, 48, 9));
+    const QString path = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(64, 48, 9));
     const QString messagePath = PathOf(u"secret.txt"_s);
     WriteFile(messagePath, "Meet me at noon.\nBring the map!");
     Choose("mnuOpen", path);
