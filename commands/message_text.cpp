@@ -106,18 +106,19 @@ std::u16string DecodeMessageBytes(std::span<const std::uint8_t> bytes) {
 }
 
 std::u16string WithUnixLineBreaks(std::u16string_view text) {
-    std::u16string result;
-    result.reserve(text.size());
+    std::u16string result(text.size(), u'\0');
+    char16_t* out = result.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r') {
-            result += u'\n';
+            *out++ = u'\n';
             if (i + 1 < text.size() && text[i + 1] == u'\n') {
                 ++i;
             }
         } else {
-            result += text[i];
+            *out++ = text[i];
         }
     }
+    result.resize(static_cast<std::size_t>(out - result.data()));
     return result;
 }
 
