@@ -9,11 +9,8 @@
 #include "ui/install_dirs.h"
 
 namespace zarventa {
-namespace {
 
 using namespace Qt::StringLiterals;
-
-}  // namespace
 
 QString AboutText() {
     return u"Zarventa, version 1.60, completed on 12/17/2026.\r\n\r\n"

@@ -14,9 +14,12 @@
 #include "external_decoders.h"
 #include "platform/picture_file.h"
 #include "tests/commands/fake_host.h"
+#include "tests/support/test_files.h"
 
 namespace zarventa {
 namespace {
+
+using testing::WriteFile;
 
 struct CliRun {
     int status = -1;
@@ -49,12 +52,6 @@ class CliEndToEnd : public ::testing::Test {
         process.waitForFinished(60000);
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput(), process.readAllStandardError()};
-    }
-
-    void WriteFile(const QString& path, const QByteArray& bytes) const {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
     }
 
     QTemporaryDir dir_;

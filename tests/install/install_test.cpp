@@ -12,11 +12,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "tests/support/test_files.h"
 #include "ui/app_icon.h"
 #include "ui/help_commands.h"
 
 namespace zarventa {
 namespace {
+
+using testing::Contents;
 
 using namespace Qt::StringLiterals;
 
@@ -34,11 +37,6 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments) {
     }
     const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return {code, QString::fromLocal8Bit(process.readAll())};
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class InstallTest : public ::testing::Test {

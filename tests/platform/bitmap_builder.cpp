@@ -20,41 +20,41 @@ std::size_t RowBytes(std::int32_t width, int bits) {
     return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32 * 4;
 }
 
-bool HasMasks(const BitmapSpec& spec) {
-    return spec.compression == kBitFields || spec.compression == kAlphaBitFields;
+bool HasMasks(const BitmapDescription& bitmap) {
+    return bitmap.compression == kBitFields || bitmap.compression == kAlphaBitFields;
 }
 
-std::vector<std::uint8_t> InfoHeader(const BitmapSpec& spec) {
+std::vector<std::uint8_t> InfoHeader(const BitmapDescription& bitmap) {
     std::vector<std::uint8_t> header;
-    if (spec.headerSize == 12) {
+    if (bitmap.headerSize == 12) {
         Put32(header, 12);
-        Put16(header, static_cast<std::uint32_t>(spec.width));
-        Put16(header, static_cast<std::uint32_t>(spec.height));
+        Put16(header, static_cast<std::uint32_t>(bitmap.width));
+        Put16(header, static_cast<std::uint32_t>(bitmap.height));
         Put16(header, 1);
-        Put16(header, spec.bitsPerPixel);
+        Put16(header, bitmap.bitsPerPixel);
         return header;
     }
-    Put32(header, spec.headerSize);
-    Put32(header, static_cast<std::uint32_t>(spec.width));
-    Put32(header, static_cast<std::uint32_t>(spec.height));
+    Put32(header, bitmap.headerSize);
+    Put32(header, static_cast<std::uint32_t>(bitmap.width));
+    Put32(header, static_cast<std::uint32_t>(bitmap.height));
     Put16(header, 1);
-    Put16(header, spec.bitsPerPixel);
-    Put32(header, spec.compression);
-    Put32(header, static_cast<std::uint32_t>(spec.pixels.size()));
+    Put16(header, bitmap.bitsPerPixel);
+    Put32(header, bitmap.compression);
+    Put32(header, static_cast<std::uint32_t>(bitmap.pixels.size()));
     Put32(header, 2835);
     Put32(header, 2835);
-    Put32(header, spec.countColours ? static_cast<std::uint32_t>(spec.palette.size()) : 0);
+    Put32(header, bitmap.countColours ? static_cast<std::uint32_t>(bitmap.palette.size()) : 0);
     Put32(header, 0);
-    if (spec.headerSize >= 52 || HasMasks(spec)) {
+    if (bitmap.headerSize >= 52 || HasMasks(bitmap)) {
         // After a 40-byte header the masks follow it; later headers hold them.
-        Put32(header, spec.masks.red);
-        Put32(header, spec.masks.green);
-        Put32(header, spec.masks.blue);
-        if (spec.headerSize >= 56 || spec.compression == kAlphaBitFields) {
-            Put32(header, spec.masks.alpha);
+        Put32(header, bitmap.masks.red);
+        Put32(header, bitmap.masks.green);
+        Put32(header, bitmap.masks.blue);
+        if (bitmap.headerSize >= 56 || bitmap.compression == kAlphaBitFields) {
+            Put32(header, bitmap.masks.alpha);
         }
     }
-    const std::size_t wanted = std::max<std::size_t>(spec.headerSize, header.size());
+    const std::size_t wanted = std::max<std::size_t>(bitmap.headerSize, header.size());
     header.resize(wanted, 0);
     return header;
 }
@@ -87,16 +87,16 @@ void PutLiteral(std::vector<std::uint8_t>& out, const std::uint32_t* values, std
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildBitmap(const BitmapSpec& spec) {
-    const std::vector<std::uint8_t> header = InfoHeader(spec);
-    const std::size_t entryBytes = spec.headerSize == 12 ? 3 : 4;
-    const std::size_t offset = 14 + header.size() + spec.palette.size() * entryBytes;
+std::vector<std::uint8_t> BuildBitmap(const BitmapDescription& bitmap) {
+    const std::vector<std::uint8_t> header = InfoHeader(bitmap);
+    const std::size_t entryBytes = bitmap.headerSize == 12 ? 3 : 4;
+    const std::size_t offset = 14 + header.size() + bitmap.palette.size() * entryBytes;
     std::vector<std::uint8_t> file = {'B', 'M'};
-    Put32(file, static_cast<std::uint32_t>(offset + spec.pixels.size()));
+    Put32(file, static_cast<std::uint32_t>(offset + bitmap.pixels.size()));
     Put32(file, 0);
     Put32(file, static_cast<std::uint32_t>(offset));
     file.insert(file.end(), header.begin(), header.end());
-    for (const Colour colour : spec.palette) {
+    for (const Colour colour : bitmap.palette) {
         file.push_back(BlueOf(colour));
         file.push_back(GreenOf(colour));
         file.push_back(RedOf(colour));
@@ -104,7 +104,7 @@ std::vector<std::uint8_t> BuildBitmap(const BitmapSpec& spec) {
             file.push_back(0);
         }
     }
-    file.insert(file.end(), spec.pixels.begin(), spec.pixels.end());
+    file.insert(file.end(), bitmap.pixels.begin(), bitmap.pixels.end());
     return file;
 }
 

@@ -19,7 +19,7 @@ enum BitmapCompression : std::uint32_t {
     kAlphaBitFields = 6,
 };
 
-struct BitmapSpec {
+struct BitmapDescription {
     std::uint32_t headerSize = 40;  // 12, 40, 52, 56, 108 or 124
     std::int32_t width = 0;
     std::int32_t height = 0;  // negative for top-down rows
@@ -31,7 +31,7 @@ struct BitmapSpec {
     std::vector<std::uint8_t> pixels;
 };
 
-std::vector<std::uint8_t> BuildBitmap(const BitmapSpec& spec);
+std::vector<std::uint8_t> BuildBitmap(const BitmapDescription& bitmap);
 
 // Packs pixel values, row by row from the top, into padded rows in the file's order:
 // indexes for 1, 4 and 8 bits, 0x00BBGGRR colours for 24 bits, raw pixels for 16 and

@@ -13,7 +13,7 @@
 namespace zarventa {
 namespace {
 
-using testing::BitmapSpec;
+using testing::BitmapDescription;
 using testing::BuildBitmap;
 using testing::EncodeRunLength;
 using testing::PackRows;
@@ -126,25 +126,25 @@ struct Picture {
 Picture MakePicture(const Kind& kind, std::int32_t width, std::int32_t height,
                     std::mt19937& random) {
     const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    BitmapSpec spec;
-    spec.headerSize = kind.headerSize;
-    spec.width = width;
-    spec.height = kind.topDown ? -height : height;
-    spec.bitsPerPixel = kind.bits;
-    spec.compression = kind.compression;
-    spec.masks = kind.masks;
+    BitmapDescription bitmap;
+    bitmap.headerSize = kind.headerSize;
+    bitmap.width = width;
+    bitmap.height = kind.topDown ? -height : height;
+    bitmap.bitsPerPixel = kind.bits;
+    bitmap.compression = kind.compression;
+    bitmap.masks = kind.masks;
     std::vector<std::uint32_t> values(count);
     std::vector<Colour> expected(count);
     if (kind.paletteSize > 0) {
         for (std::size_t i = 0; i < kind.paletteSize; ++i) {
-            spec.palette.push_back(random() & 0xFFFFFFu);
+            bitmap.palette.push_back(random() & 0xFFFFFFu);
         }
         for (std::size_t i = 0; i < count; ++i) {
             // Runs of equal indexes now and then, for the run-length kinds.
             values[i] = (i > 0 && random() % 3 == 0)
                             ? values[i - 1]
                             : static_cast<std::uint32_t>(random() % kind.paletteSize);
-            expected[i] = spec.palette[values[i]];
+            expected[i] = bitmap.palette[values[i]];
         }
     } else {
         for (std::size_t i = 0; i < count; ++i) {
@@ -160,11 +160,11 @@ Picture MakePicture(const Kind& kind, std::int32_t width, std::int32_t height,
         }
     }
     if (kind.compression == testing::kRle8 || kind.compression == testing::kRle4) {
-        spec.pixels = EncodeRunLength(values, width, height, kind.bits);
+        bitmap.pixels = EncodeRunLength(values, width, height, kind.bits);
     } else {
-        spec.pixels = PackRows(values, width, height, kind.bits, kind.topDown);
+        bitmap.pixels = PackRows(values, width, height, kind.bits, kind.topDown);
     }
-    Picture picture{BuildBitmap(spec), CarrierImage(width, height)};
+    Picture picture{BuildBitmap(bitmap), CarrierImage(width, height)};
     for (std::int32_t y = 0; y < height; ++y) {
         for (std::int32_t x = 0; x < width; ++x) {
             picture.expected.SetColour(
@@ -204,14 +204,14 @@ TEST(ReadBitmap, NarrowChannelsScaleByBitReplication) {
     for (const Case& c : cases) {
         SCOPED_TRACE("mask " + std::to_string(c.mask) + ", value " + std::to_string(c.value));
         const ChannelMasks masks{c.mask << 22, c.mask << 11, c.mask, 0};
-        BitmapSpec spec;
-        spec.width = 1;
-        spec.height = 1;
-        spec.bitsPerPixel = 32;
-        spec.compression = testing::kBitFields;
-        spec.masks = masks;
-        spec.pixels = PackRows({(c.value << 22) | c.value}, 1, 1, 32, false);
-        const BitmapReadResult read = ReadBitmap(BuildBitmap(spec));
+        BitmapDescription bitmap;
+        bitmap.width = 1;
+        bitmap.height = 1;
+        bitmap.bitsPerPixel = 32;
+        bitmap.compression = testing::kBitFields;
+        bitmap.masks = masks;
+        bitmap.pixels = PackRows({(c.value << 22) | c.value}, 1, 1, 32, false);
+        const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
         ASSERT_TRUE(read.carrier) << read.error;
         EXPECT_EQ(read.carrier->ColourAt(0, 0), ColourOf(c.expected, 0, c.expected));
     }
@@ -223,14 +223,14 @@ TEST(ReadBitmap, RunLengthGapsAreBlackNotTheFirstColour) {
     // then an early end of picture. The top row is never reached.
     const Colour red = ColourOf(255, 0, 0), green = ColourOf(0, 255, 0), blue = ColourOf(0, 0, 255);
     const std::vector<std::uint8_t> stream = {2, 1, 0, 0, 0, 2, 1, 0, 1, 2, 0, 1};
-    BitmapSpec spec;
-    spec.width = 4;
-    spec.height = 3;
-    spec.bitsPerPixel = 8;
-    spec.compression = testing::kRle8;
-    spec.palette = {red, green, blue};
-    spec.pixels = stream;
-    const BitmapReadResult read = ReadBitmap(BuildBitmap(spec));
+    BitmapDescription bitmap;
+    bitmap.width = 4;
+    bitmap.height = 3;
+    bitmap.bitsPerPixel = 8;
+    bitmap.compression = testing::kRle8;
+    bitmap.palette = {red, green, blue};
+    bitmap.pixels = stream;
+    const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
     ASSERT_TRUE(read.carrier) << read.error;
     CarrierImage expected(4, 3, kBlack);
     expected.SetColour(1, 1, blue);
@@ -247,14 +247,14 @@ TEST(ReadBitmap, RunLength4AlternatesNibblesAndPadsOddLiterals) {
     for (std::uint8_t i = 0; i < 8; ++i) {
         palette.push_back(ColourOf(i, static_cast<std::uint8_t>(i * 2), 100));
     }
-    BitmapSpec spec;
-    spec.width = 9;
-    spec.height = 1;
-    spec.bitsPerPixel = 4;
-    spec.compression = testing::kRle4;
-    spec.palette = palette;
-    spec.pixels = stream;
-    const BitmapReadResult read = ReadBitmap(BuildBitmap(spec));
+    BitmapDescription bitmap;
+    bitmap.width = 9;
+    bitmap.height = 1;
+    bitmap.bitsPerPixel = 4;
+    bitmap.compression = testing::kRle4;
+    bitmap.palette = palette;
+    bitmap.pixels = stream;
+    const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
     ASSERT_TRUE(read.carrier) << read.error;
     const int indexes[] = {1, 2, 1, 2, 3, 4, 5, 6, 7};
     for (int x = 0; x < 9; ++x) {
@@ -265,54 +265,54 @@ TEST(ReadBitmap, RunLength4AlternatesNibblesAndPadsOddLiterals) {
 TEST(ReadBitmap, RunLengthRunsMayFillTheRowPaddingWhichIsDropped) {
     // A row of 5 8-bit pixels is padded to 8 bytes; some writers encode the padding too.
     const Colour grey = ColourOf(9, 9, 9), white = ColourOf(255, 255, 255);
-    BitmapSpec spec;
-    spec.width = 5;
-    spec.height = 1;
-    spec.bitsPerPixel = 8;
-    spec.compression = testing::kRle8;
-    spec.palette = {grey, white};
-    spec.pixels = {4, 1, 0, 3, 0, 1, 1, 0, 0, 1};  // 4 white, then grey, white, grey
-    const BitmapReadResult read = ReadBitmap(BuildBitmap(spec));
+    BitmapDescription bitmap;
+    bitmap.width = 5;
+    bitmap.height = 1;
+    bitmap.bitsPerPixel = 8;
+    bitmap.compression = testing::kRle8;
+    bitmap.palette = {grey, white};
+    bitmap.pixels = {4, 1, 0, 3, 0, 1, 1, 0, 0, 1};  // 4 white, then grey, white, grey
+    const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
     ASSERT_TRUE(read.carrier) << read.error;
     CarrierImage expected(5, 1, white);
     expected.SetColour(4, 0, grey);
     EXPECT_TRUE(SamePixels(*read.carrier, expected));
 
-    spec.pixels = {4, 1, 0, 5, 0, 1, 1, 0, 1, 0, 0, 1};  // one pixel beyond the padding
-    EXPECT_EQ(ReadBitmap(BuildBitmap(spec)).error,
+    bitmap.pixels = {4, 1, 0, 5, 0, 1, 1, 0, 1, 0, 0, 1};  // one pixel beyond the padding
+    EXPECT_EQ(ReadBitmap(BuildBitmap(bitmap)).error,
               "a run in the compressed pixel data goes past the end of its row");
 }
 
 TEST(ReadBitmap, CoreHeaderTableFillsTheRoomBeforeThePixels) {
     // Three colours in a core header's table, for 8-bit pixels that use only those.
-    BitmapSpec spec;
-    spec.headerSize = 12;
-    spec.width = 3;
-    spec.height = 1;
-    spec.bitsPerPixel = 8;
-    spec.palette = {ColourOf(1, 2, 3), ColourOf(4, 5, 6), ColourOf(7, 8, 9)};
-    spec.pixels = PackRows({2, 0, 1}, 3, 1, 8, false);
-    const BitmapReadResult read = ReadBitmap(BuildBitmap(spec));
+    BitmapDescription bitmap;
+    bitmap.headerSize = 12;
+    bitmap.width = 3;
+    bitmap.height = 1;
+    bitmap.bitsPerPixel = 8;
+    bitmap.palette = {ColourOf(1, 2, 3), ColourOf(4, 5, 6), ColourOf(7, 8, 9)};
+    bitmap.pixels = PackRows({2, 0, 1}, 3, 1, 8, false);
+    const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
     ASSERT_TRUE(read.carrier) << read.error;
     EXPECT_EQ(read.carrier->ColourAt(0, 0), ColourOf(7, 8, 9));
     EXPECT_EQ(read.carrier->ColourAt(2, 0), ColourOf(4, 5, 6));
 
-    spec.pixels = PackRows({2, 3, 1}, 3, 1, 8, false);
-    EXPECT_EQ(ReadBitmap(BuildBitmap(spec)).error,
+    bitmap.pixels = PackRows({2, 3, 1}, 3, 1, 8, false);
+    EXPECT_EQ(ReadBitmap(BuildBitmap(bitmap)).error,
               "a pixel uses colour 3, but the colour table has only 3 entries");
 }
 
 TEST(ReadBitmap, ZeroColourCountMeansAFullTable) {
-    BitmapSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.bitsPerPixel = 4;
-    spec.countColours = false;
+    BitmapDescription bitmap;
+    bitmap.width = 2;
+    bitmap.height = 1;
+    bitmap.bitsPerPixel = 4;
+    bitmap.countColours = false;
     for (std::uint8_t i = 0; i < 16; ++i) {
-        spec.palette.push_back(ColourOf(i, 0, 0));
+        bitmap.palette.push_back(ColourOf(i, 0, 0));
     }
-    spec.pixels = PackRows({15, 3}, 2, 1, 4, false);
-    const BitmapReadResult read = ReadBitmap(BuildBitmap(spec));
+    bitmap.pixels = PackRows({15, 3}, 2, 1, 4, false);
+    const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
     ASSERT_TRUE(read.carrier) << read.error;
     EXPECT_EQ(read.carrier->ColourAt(0, 0), ColourOf(15, 0, 0));
     EXPECT_EQ(read.carrier->ColourAt(1, 0), ColourOf(3, 0, 0));

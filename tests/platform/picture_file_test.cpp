@@ -14,16 +14,14 @@
 #include "platform/bitmap_format.h"
 #include "platform/carrier_qimage.h"
 #include "tests/support/noisy_carrier.h"
+#include "tests/support/test_files.h"
 
 namespace zarventa {
 namespace {
 
-using testing::SamePixels;
+using testing::BitmapBytes;
 
-QByteArray BitmapBytes(const CarrierImage& carrier) {
-    const std::vector<std::uint8_t> file = EncodeBitmap(carrier);
-    return {reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())};
-}
+using testing::SamePixels;
 
 QByteArray Encoded(const QImage& image, const char* format, int quality = -1) {
     QByteArray bytes;

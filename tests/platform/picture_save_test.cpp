@@ -12,9 +12,12 @@
 #include "platform/bitmap_format.h"
 #include "platform/picture_file.h"
 #include "tests/support/noisy_carrier.h"
+#include "tests/support/test_files.h"
 
 namespace zarventa {
 namespace {
+
+using testing::Contents;
 
 using testing::SamePixels;
 
@@ -63,11 +66,6 @@ class ShortWritingDevice : public QIODevice {
   private:
     QIODevice& target_;
 };
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class SaveBitmapTest : public ::testing::Test {
   protected:

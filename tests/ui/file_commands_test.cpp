@@ -16,43 +16,21 @@
 #include "commands/dialog_texts.h"
 #include "commands/message_text.h"
 #include "platform/bitmap_format.h"
+#include "platform/carrier_qimage.h"
 #include "platform/picture_file.h"
 #include "tests/platform/carrier_matchers.h"
 #include "tests/support/noisy_carrier.h"
+#include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
 
 namespace zarventa::testing {
 namespace {
 
+using testing::BitmapBytes;
+using testing::Contents;
+using testing::WriteFile;
+
 using namespace Qt::StringLiterals;
-
-QImage QImageOf(const CarrierImage& carrier) {
-    QImage image(carrier.Width(), carrier.Height(), QImage::Format_RGB32);
-    for (std::int32_t y = 0; y < carrier.Height(); ++y) {
-        for (std::int32_t x = 0; x < carrier.Width(); ++x) {
-            const Colour colour = carrier.ColourAt(x, y);
-            image.setPixel(x, y, qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-        }
-    }
-    return image;
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray BitmapBytes(const CarrierImage& carrier) {
-    const std::vector<std::uint8_t> bytes = EncodeBitmap(carrier);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qsizetype>(bytes.size()));
-}
 
 class FileCommandsTest : public WindowTest {
   protected:
@@ -182,7 +160,7 @@ TEST_F(FileCommandsTest, OpensBitmapsOfOtherKindsAndOtherFormatsWithExactChannel
         if (c.qtFormat == nullptr) {
             PlaceBitmap(QString::fromLatin1(c.name), picture);
         } else {
-            const QImage image = QImageOf(picture).convertToFormat(c.format);
+            const QImage image = ImageFromCarrier(picture).convertToFormat(c.format);
             ASSERT_EQ(image.format(), c.format);
             ASSERT_TRUE(image.save(path, c.qtFormat));
         }
@@ -266,7 +244,7 @@ TEST_F(FileCommandsTest, AfterOpeningAPngSaveAsksForABitmapNameBesideIt) {
     ASSERT_TRUE(photos.mkpath(u"."_s));
     const QString png = photos.filePath(u"holiday.2024.png"_s);
     const CarrierImage picture = testing::NoisyCarrier(9, 6, 5);
-    ASSERT_TRUE(QImageOf(picture).save(png, "PNG"));
+    ASSERT_TRUE(ImageFromCarrier(picture).save(png, "PNG"));
     const QByteArray photo = Contents(png);
     Choose("mnuOpen", png);
     EXPECT_TRUE(window->Files().PicturePath().isEmpty());

@@ -1,0 +1,34 @@
+#pragma once
+
+// Reading and writing whole files in tests, and a carrier as our bitmap file's bytes.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <vector>
+
+#include "codec/carrier_image.h"
+#include "platform/bitmap_format.h"
+
+namespace zarventa::testing {
+
+// The file's bytes, or nothing when it cannot be read.
+inline QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+inline QByteArray BitmapBytes(const CarrierImage& carrier) {
+    const std::vector<std::uint8_t> bytes = EncodeBitmap(carrier);
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+}  // namespace zarventa::testing
