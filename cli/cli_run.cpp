@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "cli/cli_host.h"
-#include "codec/walk_extent.h"
 #include "commands/decode_command.h"
 #include "commands/encode_command.h"
+#include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
-#include "commands/message_symbols.h"
 #include "commands/message_text.h"
 #include "platform/message_file.h"
 #include "platform/picture_file.h"
@@ -91,38 +90,6 @@ OrFailure<std::u16string> ReadMessage(const CliArguments& arguments, const CliSt
     return ReadStandardInput(streams.in);
 }
 
-std::string Describe(char32_t character) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04" PRIX32, static_cast<std::uint32_t>(character));
-    if (character < 0x20 || (character >= 0x7F && character < 0xA0)) {
-        return code;
-    }
-    std::u16string text;
-    if (character >= 0x10000) {
-        text += static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
-        text += static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
-    } else {
-        text += static_cast<char16_t>(character);
-    }
-    std::string described = "\"";
-    described += EncodeUtf8(text);
-    described += "\" (";
-    described += code;
-    described += ")";
-    return described;
-}
-
-std::optional<Failure> CheckMessage(std::u16string_view message) {
-    const auto unhideable = FirstUnhideableCharacter(message);
-    if (!unhideable) {
-        return std::nullopt;
-    }
-    return Failure{kRefused, "the message holds a character that cannot be hidden: " +
-                                 Describe(unhideable->character) + " at line " +
-                                 std::to_string(unhideable->line) + ", column " +
-                                 std::to_string(unhideable->column)};
-}
-
 OrFailure<CarrierImage> LoadCarrier(const std::string& path) {
     PictureLoadResult loaded = LoadPicture(QString::fromLocal8Bit(path));
     if (!loaded.carrier) {
@@ -140,9 +107,6 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
     OrFailure<std::u16string> message = ReadMessage(arguments, streams);
     if (!message.value) {
         return message.failure;
-    }
-    if (auto failure = CheckMessage(*message.value)) {
-        return *failure;
     }
     OrFailure<CarrierImage> carrier = LoadCarrier(arguments.input);
     if (!carrier.value) {
@@ -196,10 +160,8 @@ Failure Capacity(const CliArguments& arguments, CliStreams& streams, std::u16str
     if (!step) {
         return Refusal(host);
     }
-    constexpr std::uint64_t kTerminatorSymbols = 3;
-    const std::uint64_t positions = DistinctPositionsInside(*step, host.Carrier());
-    const std::uint64_t symbols =
-        positions > kTerminatorSymbols ? positions - kTerminatorSymbols : 0;
+    // The same count as the Encode command's test of the message against the walk.
+    const std::uint64_t symbols = RoomOnWalk(*step, host.Carrier()).SymbolsThatFit();
     std::fprintf(streams.out, "%" PRIu64 "\n", symbols);
     return {kSuccess, {}};
 }

@@ -30,34 +30,35 @@ std::uint64_t SymbolsBeforeNothingNew(double step, float pixelCount) {
     return 0;
 }
 
-std::uint64_t DistinctPositionsInside(double step, const CarrierImage& carrier) {
+WalkInside WalkInsidePicture(double step, const CarrierImage& carrier) {
     const PixelGrid grid(carrier);
     const double count = grid.PixelCount();
     const std::uint64_t trueCount = TrueCount(carrier);
     if (trueCount == 0) {
-        return 0;
+        return {0, true};
     }
     if (step > count && step < 2 * count) {
         // Indexes k (step - N) rise until they leave the picture, and never wrap.
-        return static_cast<std::uint64_t>(
-            std::floor((static_cast<double>(trueCount) - 1) / (step - count)));
+        return {static_cast<std::uint64_t>(
+                    std::floor((static_cast<double>(trueCount) - 1) / (step - count))),
+                true};
     }
     const std::uint64_t period = SymbolsBeforeNothingNew(step, grid.PixelCount());
     if (period == 0) {
-        return 0;
+        return {0, true};  // every index outside
     }
     if (count <= static_cast<double>(trueCount)) {
-        return period;  // every index below N lies inside
+        return {period, false};  // every index below N lies inside
     }
     // Only pictures above 2^24 pixels get here: walk until an index past the last pixel.
     double position = 0;
     for (std::uint64_t visited = 0; visited < period; ++visited) {
         position = PixelGrid::NextPosition(position, step, grid.PixelCount());
         if (position >= static_cast<double>(trueCount)) {
-            return visited;
+            return {visited, true};
         }
     }
-    return period;
+    return {period, false};
 }
 
 }  // namespace zarventa

@@ -16,9 +16,19 @@ namespace zarventa {
 // walk never comes back; for other steps 0.
 std::uint64_t SymbolsBeforeNothingNew(double step, float pixelCount);
 
-// The number of distinct positions inside the picture that the walk visits before it
-// repeats a position or first leaves the picture. The pixel count N in single
-// precision can exceed the true count, so positions are checked against the picture.
-std::uint64_t DistinctPositionsInside(double step, const CarrierImage& carrier);
+// How the walk of a step covers the picture: the distinct positions inside it that the
+// walk visits before it repeats a position or first leaves the picture, and which of
+// the two ends that run. The pixel count N in single precision can exceed the true
+// count, so positions are checked against the picture.
+struct WalkInside {
+    std::uint64_t distinctPositions = 0;
+    bool leavesPicture = false;  // false: the walk comes back to a position it visited
+    friend bool operator==(const WalkInside&, const WalkInside&) = default;
+};
+WalkInside WalkInsidePicture(double step, const CarrierImage& carrier);
+
+inline std::uint64_t DistinctPositionsInside(double step, const CarrierImage& carrier) {
+    return WalkInsidePicture(step, carrier).distinctPositions;
+}
 
 }  // namespace zarventa

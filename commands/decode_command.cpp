@@ -14,8 +14,13 @@ namespace zarventa {
 namespace {
 
 // One symbol read from the walk, as one code unit: the symbol itself, kLineBreakRead for
-// the line break, or kNothingRead for a reading without a symbol. Neither marker is a
-// symbol of the alphabet.
+// the line break, or kNothingRead for a reading without a symbol (0, 27.33 or 27.67).
+// Neither marker is a symbol of the alphabet.
+//
+// No Encode writes a reading without a symbol on its walk: every pixel it embeds holds
+// a code value, skipped characters take no pixel, and positions outside the picture
+// read the invalid colour, which holds a symbol. Such a reading before the terminator
+// therefore means that there is no message for this keyword.
 constexpr char16_t kLineBreakRead = u'\n';
 constexpr char16_t kNothingRead = 0;
 
@@ -85,6 +90,9 @@ LookAhead LookForTerminator(CommandHost& host, double step, std::uint64_t limit,
     SymbolWindow window;
     for (std::uint64_t read = 1; read <= limit; ++read) {
         const char16_t symbol = reader.Next();
+        if (symbol == kNothingRead) {
+            return LookAhead::kNone;
+        }
         if (kept.complete) {
             if (kept.symbols.size() < ReadAhead::kMaxKept) {
                 kept.symbols += symbol;
@@ -108,13 +116,16 @@ LookAhead LookForTerminator(CommandHost& host, double step, std::uint64_t limit,
     return LookAhead::kNone;
 }
 
+// While verifying, the Encode command reports the cancel itself.
 DecodeOutcome CancellationExit(CommandHost& host) {
-    host.ShowDialog({std::u16string(texts::kDecodingCancelled), {}, false});
+    if (host.State().verifyingFlag != kFlagSet) {
+        host.ShowDialog({std::u16string(texts::kDecodingCancelled), {}, false});
+    }
     return DecodeOutcome::kCancelled;
 }
 
+// The message box keeps what it held: nothing was read that could replace it.
 DecodeOutcome NoMessageExit(CommandHost& host) {
-    host.SetMessageText(u"");
     if (host.State().verifyingFlag != kFlagSet) {
         host.ShowDialog({std::u16string(texts::kNoHiddenMessage), {}, false});
     }
@@ -142,7 +153,6 @@ DecodeOutcome DecodeCommand(CommandHost& host) {
     OperationState& state = host.State();
     state.cancelFlag = kFlagClear;
     const std::uint64_t limit = SymbolLimit(*step, host.Carrier());
-    host.SetMessageText(u"");
 
     ReadAhead readAhead;
     switch (LookForTerminator(host, *step, limit, readAhead)) {
@@ -156,9 +166,10 @@ DecodeOutcome DecodeCommand(CommandHost& host) {
             return DecodeOutcome::kAbandoned;
     }
 
-    // The message as the walk gives it, appended symbol by symbol: replayed from the
-    // look-ahead, which ends at the terminator, or read from the walk again when the
-    // look-ahead could not keep it all.
+    // The message as the walk gives it, appended symbol by symbol to the emptied box:
+    // replayed from the look-ahead, which ends at the terminator, or read from the walk
+    // again when the look-ahead could not keep it all.
+    host.SetMessageText(u"");
     const bool replay = readAhead.complete;
     WalkReader reader(host.Carrier(), state.step);
     SymbolWindow window;
@@ -177,9 +188,10 @@ DecodeOutcome DecodeCommand(CommandHost& host) {
             host.AppendToMessage(kLineBreak);
             continue;
         }
-        if (symbol != kNothingRead) {
-            host.AppendToMessage(std::u16string_view(&symbol, 1));
+        if (symbol == kNothingRead) {
+            break;  // only if the picture changed since the look-ahead
         }
+        host.AppendToMessage(std::u16string_view(&symbol, 1));
         if (window.HoldsTerminator()) {
             return TerminatorExit(host);
         }

@@ -7,14 +7,15 @@ namespace zarventa {
 enum class DecodeOutcome {
     kKeyInvalid,       // keyword too short or without a usable step; nothing changed
     kTerminatorFound,  // the message box holds the message, terminator removed
-    kCancelled,        // the message box holds what was read before the cancel
-    kNoMessage,        // the walk cannot reach a terminator; the message box is empty
+    kCancelled,        // the message box holds what was read before the cancel, or what it
+                       // held before when the cancel came before the terminator was found
+    kNoMessage,        // no terminator on the walk; the message box keeps what it held
     kAbandoned,        // the program is ending
 };
 
 // Reads the hidden message out of the host's carrier into its message box, and
 // reports the outcome in a dialog. With the verifying flag set (inside Encode) it
-// shows no dialog on finding the terminator or finding none.
+// shows no dialog at all: the Encode command reports the outcome.
 DecodeOutcome DecodeCommand(CommandHost& host);
 
 }  // namespace zarventa

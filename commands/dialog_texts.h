@@ -10,11 +10,22 @@ inline constexpr std::u16string_view kKeyNoStep =
 inline constexpr std::u16string_view kKeyUnusableWithPicture =
     u"This keyword cannot be used with this picture.  Please choose another keyword.";
 
+// Messages that an Encode refuses before it writes anything. The texts that name a
+// character, a place or a count are put together in encode_refusal.cpp.
+inline constexpr std::u16string_view kThreeAsterisks =
+    u"The message holds three asterisks in a row, which would end it early.  Please change "
+    u"them.";
+inline constexpr std::u16string_view kTrailingAsterisk =
+    u"The message ends with an asterisk, which would be lost.  Please remove it or add a "
+    u"character after it.";
+
 inline constexpr std::u16string_view kImageTooSmall =
     u"Image is too small.  Message will not be encoded into it.  Please shorten the message "
     u"or increase the picture size.";
 inline constexpr std::u16string_view kEncodingCancelled =
     u"Encoding Cancelled.  Picture only partially encoded.";
+inline constexpr std::u16string_view kEncodingCancelledUnchecked =
+    u"Encoding Cancelled.  The message was hidden but not checked.";
 inline constexpr std::u16string_view kEncodingComplete = u"Encoding Complete!";
 inline constexpr std::u16string_view kEncodingFailed = u"Encoding Failed: Integrity Tests Failed";
 

@@ -8,6 +8,7 @@
 #include "codec/symbol_embedder.h"
 #include "commands/decode_command.h"
 #include "commands/dialog_texts.h"
+#include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
 #include "commands/message_symbols.h"
 
@@ -33,18 +34,24 @@ EncodeOutcome EndRun(CommandHost& host, std::u16string_view text, EncodeOutcome 
     return outcome;
 }
 
-// Whether every symbol of the text, terminator included, lands inside the picture.
-bool WalkStaysInside(const CarrierImage& carrier, double step, std::size_t symbols) {
-    const PixelGrid grid(carrier);
-    const float pixelCount = grid.PixelCount();
-    double position = 0;
-    for (std::size_t i = 0; i < symbols; ++i) {
-        position = PixelGrid::NextPosition(position, step, pixelCount);
-        if (!grid.ContainsIndex(position)) {
-            return false;
-        }
+EncodeOutcome OutcomeOf(EncodeRefusalKind kind) {
+    switch (kind) {
+        case EncodeRefusalKind::kTooSmall:
+            return EncodeOutcome::kTooSmall;
+        case EncodeRefusalKind::kWalkLeavesPicture:
+            return EncodeOutcome::kWalkLeavesPicture;
+        case EncodeRefusalKind::kTooManySymbols:
+            return EncodeOutcome::kTooManySymbols;
+        case EncodeRefusalKind::kKeyBadLength:
+        case EncodeRefusalKind::kKeyNoStep:
+            return EncodeOutcome::kKeyInvalid;
+        case EncodeRefusalKind::kUnhideableCharacter:
+        case EncodeRefusalKind::kThreeAsterisks:
+        case EncodeRefusalKind::kTrailingAsterisk:
+        case EncodeRefusalKind::kLoneCarriageReturn:
+            break;
     }
-    return true;
+    return EncodeOutcome::kMessageRefused;
 }
 
 // The next symbol of the message box from character `consumed` on: a CR LF pair is the
@@ -106,6 +113,11 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
     if (!step) {
         return EncodeOutcome::kKeyInvalid;
     }
+    // What the message holds is refused before the flag, the box or the caption change.
+    if (const auto refusal = MessageRefusal(host.MessageText())) {
+        host.ShowDialog({refusal->text, {}, false});
+        return OutcomeOf(refusal->kind);
+    }
     OperationState& state = host.State();
     state.verifyingFlag = kFlagSet;
     state.retryCount = 0;
@@ -115,13 +127,13 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
 
     for (bool firstPass = true;; firstPass = false) {
         state.cancelFlag = kFlagClear;
-        const float pixelCount = PixelGrid(host.Carrier()).PixelCount();
-        if (static_cast<double>(pixelCount) < static_cast<double>(host.MessageLength())) {
-            return EndRun(host, texts::kImageTooSmall, EncodeOutcome::kTooSmall);
+        auto refusal = TooSmallRefusal(host.Carrier(), host.MessageLength());
+        if (!refusal && firstPass) {
+            refusal = WalkRefusal(RoomOnWalk(state.step, host.Carrier()),
+                                  MessageSymbolCount(state.savedMessage));
         }
-        if (firstPass &&
-            !WalkStaysInside(host.Carrier(), state.step, MessageSymbolCount(host.MessageText()))) {
-            return EndRun(host, texts::kKeyUnusableWithPicture, EncodeOutcome::kWalkLeavesPicture);
+        if (refusal) {
+            return EndRun(host, refusal->text, OutcomeOf(refusal->kind));
         }
 
         switch (HideMessage(host, state.step)) {
@@ -138,12 +150,19 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
         if (verification == DecodeOutcome::kAbandoned) {
             return EncodeOutcome::kAbandoned;
         }
-        if (verification != DecodeOutcome::kNoMessage && host.MessageText() == state.savedMessage) {
+        if (verification == DecodeOutcome::kCancelled) {
+            return EndRun(host, texts::kEncodingCancelledUnchecked,
+                          EncodeOutcome::kVerificationCancelled);
+        }
+        if (verification == DecodeOutcome::kTerminatorFound &&
+            host.MessageText() == state.savedMessage) {
             return EndRun(host, texts::kEncodingComplete, EncodeOutcome::kComplete);
         }
         ++state.retryCount;
         host.SetMessageText(WithTerminator(state.savedMessage));
-        if (state.retryCount >= retryLimit) {
+        // A cancel that came while the verification read its last symbols ends the run
+        // too: another pass would clear it.
+        if (state.retryCount >= retryLimit || state.cancelFlag == kFlagSet) {
             return EndRun(host, texts::kEncodingFailed, EncodeOutcome::kIntegrityFailed);
         }
     }

@@ -5,20 +5,28 @@
 
 namespace zarventa {
 
-std::optional<double> CheckKeywordAndSetStep(CommandHost& host) {
-    const std::u16string keyword = host.KeywordText();
+KeywordCheck CheckKeyword(std::u16string_view keyword) {
     if (keyword.size() < 4) {
-        host.ShowDialog({std::u16string(texts::kKeyBadLength), {}, false});
-        return std::nullopt;
+        return {std::nullopt, texts::kKeyBadLength, true, std::nullopt};
     }
     const KeywordStrideResult stride = KeywordStride(keyword);
-    host.SetKeywordSelection(stride.lastLookedUp, 1);
     if (!stride.step) {
-        host.ShowDialog({std::u16string(texts::kKeyNoStep), {}, false});
+        return {std::nullopt, texts::kKeyNoStep, false, stride.lastLookedUp};
+    }
+    return {stride.step, {}, false, stride.lastLookedUp};
+}
+
+std::optional<double> CheckKeywordAndSetStep(CommandHost& host) {
+    const KeywordCheck check = CheckKeyword(host.KeywordText());
+    if (check.lastLookedUp) {
+        host.SetKeywordSelection(*check.lastLookedUp, 1);
+    }
+    if (!check.step) {
+        host.ShowDialog({std::u16string(check.refusal), {}, false});
         return std::nullopt;
     }
-    host.State().step = *stride.step;
-    return stride.step;
+    host.State().step = *check.step;
+    return check.step;
 }
 
 }  // namespace zarventa

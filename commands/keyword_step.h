@@ -1,10 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "commands/command_host.h"
 
 namespace zarventa {
+
+// What the keyword check found: the step, or the text that refuses the keyword.
+struct KeywordCheck {
+    std::optional<double> step;
+    std::u16string_view refusal;  // empty when there is a step
+    bool tooShort = false;
+    // 0-based index of the last keyword character that the stride looked up; nothing
+    // was looked up for a keyword that is too short.
+    std::optional<std::size_t> lastLookedUp;
+};
+
+// A keyword shorter than four characters, or one whose formula has no finite value,
+// is refused.
+KeywordCheck CheckKeyword(std::u16string_view keyword);
 
 // The keyword check that both commands start with: refuses a keyword shorter than
 // four characters or without a usable step, with its dialog, before anything else

@@ -3,6 +3,53 @@
 #include "codec/symbol_alphabet.h"
 
 namespace zarventa {
+namespace {
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
+// Walks the text character by character, keeping the line and column, until `stop`
+// says so for a character (one code unit, or a CR LF or surrogate pair).
+template <typename Stop>
+std::optional<TextPlace> FindCharacter(std::u16string_view text, Stop stop) {
+    TextPlace place;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char16_t unit = text[i];
+        std::size_t length = 1;
+        if (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            length = 2;
+        } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            length = 2;
+        }
+        place.index = i;
+        if (stop(text.substr(i, length))) {
+            return place;
+        }
+        i += length;
+        if (unit == u'\r' || unit == u'\n') {
+            ++place.line;
+            place.column = 1;
+        } else {
+            ++place.column;
+        }
+    }
+    return std::nullopt;
+}
+
+char32_t CodePointOf(std::u16string_view character) {
+    if (character.size() == 2 && IsHighSurrogate(character[0])) {
+        return 0x10000 + ((char32_t{character[0]} - 0xD800) << 10) + (character[1] - 0xDC00u);
+    }
+    return character[0];
+}
+
+}  // namespace
 
 std::size_t MessageSymbolCount(std::u16string_view text) {
     std::size_t symbols = 0;
@@ -18,32 +65,23 @@ std::size_t MessageSymbolCount(std::u16string_view text) {
 }
 
 std::optional<UnhideableCharacter> FirstUnhideableCharacter(std::u16string_view text) {
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit == u'\r' || unit == u'\n') {
-            if (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-                ++i;
-            } else if (unit == u'\n') {
-                // A line feed alone has no code value.
-                return UnhideableCharacter{i, unit, line, i - lineStart + 1};
-            }
-            ++line;
-            lineStart = i + 1;
-            continue;
+    char32_t found = 0;
+    const auto place = FindCharacter(text, [&found](std::u16string_view character) {
+        if (character == kLineBreak || CodeValueOf(character)) {
+            return false;
         }
-        if (!CodeValueOf(text.substr(i, 1))) {
-            char32_t character = unit;
-            const bool highSurrogate = unit >= 0xD800 && unit < 0xDC00;
-            if (highSurrogate && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                text[i + 1] < 0xE000) {
-                character = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            }
-            return UnhideableCharacter{i, character, line, i - lineStart + 1};
-        }
+        found = CodePointOf(character);
+        return true;
+    });
+    if (!place) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return UnhideableCharacter{*place, found};
+}
+
+std::optional<TextPlace> FirstLoneCarriageReturn(std::u16string_view text) {
+    return FindCharacter(
+        text, [](std::u16string_view character) { return character == kCarriageReturn; });
 }
 
 }  // namespace zarventa

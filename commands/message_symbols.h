@@ -13,14 +13,25 @@ namespace zarventa {
 // every other character with a code value one, a character without one none.
 std::size_t MessageSymbolCount(std::u16string_view text);
 
-// The first character that cannot be hidden, with its 1-based line and column
-// (columns count UTF-16 code units; CR LF, lone CR and LF each end a line).
-struct UnhideableCharacter {
-    std::size_t index = 0;
-    char32_t character = 0;
+// Where a character stands, as a user counts: 1-based line and column. A CR LF pair, a
+// lone CR and a lone LF each end a line; a character outside the Basic Multilingual
+// Plane (a surrogate pair) is one column.
+struct TextPlace {
+    std::size_t index = 0;  // in UTF-16 code units
     std::size_t line = 1;
     std::size_t column = 1;
 };
+
+// The first character that cannot be hidden: one without a code value, a lone LF
+// included. A lone CR has a code value (the line break's).
+struct UnhideableCharacter {
+    TextPlace place;
+    char32_t character = 0;
+};
 std::optional<UnhideableCharacter> FirstUnhideableCharacter(std::u16string_view text);
+
+// The first CR that is not followed by LF: it is hidden as a line break, and comes back
+// as CR LF.
+std::optional<TextPlace> FirstLoneCarriageReturn(std::u16string_view text);
 
 }  // namespace zarventa

@@ -10,8 +10,10 @@
 // allows (one yield a symbol up to the bound, and one every 65536 symbols of its
 // look-ahead), and leaving every pixel as it was. Without a cancel, its outcome and text are those
 // of a plain reading of the walk, one position after the other, for twice the pixel count plus ten
-// symbols.
+// symbols, up to the first reading without a symbol; where that finds no terminator, the message
+// box keeps its text.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -42,7 +44,7 @@ PlainReading ReadWalk(const CarrierImage& carrier, double step, std::uint64_t sy
     const std::int64_t count = width * carrier.Height();
     const float pixelCount = PixelGrid(carrier).PixelCount();
     PlainReading reading;
-    std::u16string window = u"   ";  // the last three symbols; '0' for a line break
+    std::array<char16_t, 3> window{};  // the last three symbols; '0' for a line break
     double position = 0;
     for (std::uint64_t i = 0; i < symbols; ++i) {
         position = PixelGrid::NextPosition(position, step, pixelCount);
@@ -52,20 +54,20 @@ PlainReading ReadWalk(const CarrierImage& carrier, double step, std::uint64_t sy
             colour = carrier.ColourAt(index % width, index / width);
         }
         const double value = ReadCodeValue(ChannelsOf(colour));
-        window.erase(0, 1);
+        window = {window[1], window[2], u'0'};
         if (value == LineBreakCodeValue()) {
             reading.text += u"\r\n";
-            window += u'0';
             continue;
         }
         const std::optional<char16_t> symbol = SymbolOf(value);
-        window += symbol.value_or(u' ');
-        if (symbol) {
-            reading.text += *symbol;
+        if (!symbol) {
+            return reading;  // a reading that no encoder writes: there is no message
         }
-        if (window == u"***") {
+        window[2] = *symbol;
+        reading.text += *symbol;
+        if (window == std::array<char16_t, 3>{u'*', u'*', u'*'}) {
             reading.terminator = true;
-            reading.text.resize(reading.text.size() - 3);
+            reading.text.erase(reading.text.end() - 3, reading.text.end());
             return reading;
         }
     }
@@ -115,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ReadWalk(host.carrier, step, 2 * static_cast<std::uint64_t>(pixelCount) + 10);
     Check((outcome == DecodeOutcome::kTerminatorFound) == plain.terminator,
           "a terminator exactly when the plain reading meets one");
-    Check(plain.terminator ? host.message == plain.text : host.message.empty(),
-          "the message that the plain reading gives");
+    Check(plain.terminator ? host.message == plain.text : host.message == u"before",
+          "the message that the plain reading gives, or the box as it was");
     return 0;
 }

@@ -231,6 +231,20 @@ def round_trip_seeds(rng):
         yield name, head + bytes([len(text)]) + message_bytes(text) + noise
     yield "uniform_picture.bin", bytes([31, 31, 5]) + b"Tamik" + bytes([3]) + \
         message_bytes("abc") + bytes([255, 255, 255])
+    # Refused before anything changes. Message bytes from 243 on stand for characters
+    # that cannot come back as written: 243 a lone CR, 245 a colon, 252 an emoji.
+    for name, width, height, key, message in [
+        ("colon.bin", 20, 15, b"Tamik", message_bytes("ab") + bytes([245]) + message_bytes("c")),
+        ("lone_cr.bin", 20, 15, b"Tamik", message_bytes("ab") + bytes([243])),
+        ("emoji.bin", 20, 15, b"Tamik", bytes([252])),
+        ("three_asterisks.bin", 20, 15, b"Tamik", message_bytes("a***b")),
+        ("trailing_asterisk.bin", 20, 15, b"Tamik", message_bytes("ab*")),
+        ("too_many.bin", 20, 15, b"Tamik", message_bytes("x" * 73)),  # 75 positions
+        ("walk_leaves.bin", 20, 15, b"aacj", message_bytes("abcdefgh")),  # 10 inside
+        ("short_key.bin", 20, 15, b"Tam", message_bytes("abc")),
+    ]:
+        head = bytes([width - 1, height - 1, len(key)]) + key
+        yield name, head + bytes([len(message)]) + message + noise
 
 
 def main():

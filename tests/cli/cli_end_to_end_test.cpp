@@ -158,14 +158,25 @@ TEST_F(CliEndToEnd, FailuresExitWithTheirStatusAndOneLine) {
         {{"decode", "--key", "Wrong", picture_},
          3,
          "No hidden message was found with this keyword."},
-        {{"encode", "--message", "tab\there", picture_, output}, 3, "U+0009 at line 1, column 4"},
+        {{"encode", "--message", "tab\there", picture_, output}, 3, "U+0009 in line 1, column 4."},
         {{"encode", "--message", "one\ncolon:", picture_, output},
          3,
-         "\":\" (U+003A) at line 2, column 6"},
+         "zarventa-cli: The message holds a character that cannot be hidden: \":\" in line 2, "
+         "column 6.  Please remove or replace it.\n"},
+        {{"encode", "--key", "abc", "--message", "colon:", picture_, output},
+         3,
+         QString::fromStdU16String(std::u16string(texts::kKeyBadLength))},
         {{"encode", "--message", QString(1200, 'x'), picture_, output}, 3, "Image is too small."},
         {{"encode", "--message", "a***b", picture_, output},
          3,
-         "Encoding Failed: Integrity Tests Failed"},
+         QString::fromStdU16String(std::u16string(texts::kThreeAsterisks))},
+        {{"encode", "--message", "star*", picture_, output},
+         3,
+         QString::fromStdU16String(std::u16string(texts::kTrailingAsterisk))},
+        // Tamik's step 4 visits 300 of the 1200 pixels.
+        {{"encode", "--message", QString(298, 'x'), picture_, output},
+         3,
+         "The message has 298 symbols, but only 297 fit in this picture with this keyword."},
         {{"encode", "--key", "dddd", "--message", "x", picture_, output},
          3,
          "cannot be used with this picture"},
@@ -173,7 +184,7 @@ TEST_F(CliEndToEnd, FailuresExitWithTheirStatusAndOneLine) {
         {{"encode", "--message-file", Path("missing.txt"), picture_, output}, 2, "cannot read"},
         {{"encode", "--message-file", Path("latin1.txt"), picture_, output},
          3,
-         "\"\u00e9\" (U+00E9) at line 1, column 4"},
+         "\"\u00e9\" in line 1, column 4."},
     };
     for (const Case& c : cases) {
         const CliRun run = Cli(c.arguments);

@@ -10,7 +10,9 @@ namespace zarventa {
 namespace {
 
 using testing::FakeHost;
-using testing::kNoSymbol;
+using testing::kReads27_33;
+using testing::kReads27_67;
+using testing::kReadsZero;
 using testing::PlantSymbols;
 
 const std::u16string kComplete(texts::kDecodingComplete);
@@ -32,8 +34,6 @@ TEST(DecodeCommand, ReadsPlantedSymbolsUpToTheTerminator) {
         {u"a***b***", u"a"},          // three asterisks inside a message end it
         {u"ab****", u"ab"},           // a message that ends in an asterisk loses it
         {u"*\r**x***", u"*\r\n**x"},  // a line break between asterisks breaks the run
-        // So does a reading without a symbol, though the text shows three in a row.
-        {u"*" + std::u16string(1, kNoSymbol) + u"**y***", u"***y"},
     };
     for (const Case& c : cases) {
         FakeHost host;
@@ -46,6 +46,44 @@ TEST(DecodeCommand, ReadsPlantedSymbolsUpToTheTerminator) {
         EXPECT_EQ(host.messageSelectionLength, 0u);
         EXPECT_EQ(host.state.step, kTamikStep);
     }
+}
+
+TEST(DecodeCommand, AReadingThatNoEncodeWritesMeansThereIsNoMessage) {
+    // 0, 27.33 and 27.67 have no symbol: wherever one comes before the terminator, the
+    // walk holds no message, and the box keeps what the user had.
+    for (const char16_t noSymbol : {kReadsZero, kReads27_33, kReads27_67}) {
+        for (const std::u16string& planted :
+             {std::u16string(1, noSymbol) + u"ab***", u"ab" + std::u16string(1, noSymbol) + u"***",
+              u"**" + std::u16string(1, noSymbol) + u"*y***"}) {
+            FakeHost host;
+            host.message = u"typed by the user";
+            PlantSymbols(host.carrier, kTamikStep, planted);
+            EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kNoMessage) << int{noSymbol};
+            EXPECT_EQ(host.DialogTexts(), std::vector{kNoMessage});
+            EXPECT_EQ(host.message, u"typed by the user");
+            EXPECT_EQ(host.messageChanges, 0u);
+        }
+    }
+    // The line break's reading, 27, is a symbol.
+    FakeHost lineBreak;
+    PlantSymbols(lineBreak.carrier, kTamikStep, u"a\rb***");
+    EXPECT_EQ(DecodeCommand(lineBreak), DecodeOutcome::kTerminatorFound);
+    EXPECT_EQ(lineBreak.message, u"a\r\nb");
+}
+
+TEST(DecodeCommand, APositionOutsideThePictureReadsASymbol) {
+    // "dabr" gives the step 18912995. A picture of that many pixels in one row has the
+    // single-precision pixel count 18912996, so the walk's first index, 18912995, lies
+    // just past the last pixel; then it comes back inside: 18912994, 18912993, ...
+    // Outside, every read gives the invalid colour, which reads "w".
+    constexpr std::int32_t kPixels = 18912995;
+    FakeHost host;
+    host.keyword = u"dabr";
+    host.carrier = CarrierImage(kPixels, 1, ColourOf(90, 120, 150));
+    PlantSymbols(host.carrier, kPixels, u"?ab***");
+    EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kTerminatorFound);
+    EXPECT_EQ(host.state.step, kPixels);
+    EXPECT_EQ(host.message, u"wab");
 }
 
 TEST(DecodeCommand, RefusesAKeywordBeforeChangingAnything) {
@@ -119,7 +157,7 @@ TEST(DecodeCommand, ACancelAskedBeforeTheDecodeHasNoEffect) {
     EXPECT_EQ(host.state.cancelFlag, kFlagClear);
 }
 
-TEST(DecodeCommand, WhileVerifyingOnlyACancelShowsADialog) {
+TEST(DecodeCommand, WhileVerifyingItShowsNoDialog) {
     FakeHost found;
     found.state.verifyingFlag = kFlagSet;
     PlantSymbols(found.carrier, kTamikStep, u"ab***");
@@ -135,9 +173,16 @@ TEST(DecodeCommand, WhileVerifyingOnlyACancelShowsADialog) {
         return AfterYield::kGoOn;
     };
     EXPECT_EQ(DecodeCommand(cancelled), DecodeOutcome::kCancelled);
-    EXPECT_EQ(cancelled.DialogTexts(), std::vector{kCancelled});
+    EXPECT_TRUE(cancelled.dialogs.empty());  // the Encode command reports the cancel
     EXPECT_EQ(cancelled.message, u"a");
     EXPECT_EQ(cancelled.state.verifyingFlag, kFlagSet);
+
+    FakeHost none;
+    none.state.verifyingFlag = kFlagSet;
+    none.message = u"ab***";
+    EXPECT_EQ(DecodeCommand(none), DecodeOutcome::kNoMessage);
+    EXPECT_TRUE(none.dialogs.empty());
+    EXPECT_EQ(none.message, u"ab***");
 }
 
 TEST(DecodeCommand, EndsByItselfWhenNoTerminatorCanCome) {
@@ -157,7 +202,7 @@ TEST(DecodeCommand, EndsByItselfWhenNoTerminatorCanCome) {
         host.message = u"before";
         EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kNoMessage) << c.step;
         EXPECT_EQ(host.state.step, c.step);
-        EXPECT_EQ(host.message, u"");
+        EXPECT_EQ(host.message, u"before");
         EXPECT_EQ(host.DialogTexts(), std::vector{kNoMessage});
     }
 }
@@ -183,8 +228,20 @@ TEST(DecodeCommand, AWrongKeywordOnALargePictureShowsNothingBeforeGivingUp) {
     PlantSymbols(host.carrier, kTamikStep, std::u16string(250000, u'q'));
     host.message = u"before";
     EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kNoMessage);
-    EXPECT_EQ(host.message, u"");
-    EXPECT_EQ(host.messageChanges, 2u);  // emptied at the start and at the end, nothing else
+    EXPECT_EQ(host.message, u"before");
+    EXPECT_EQ(host.messageChanges, 0u);
+
+    // The walk is followed ahead first, with a yield every 65536 symbols: a cancel there
+    // leaves the box as the user had it.
+    host.onYield = [](FakeHost& h, int) {
+        h.state.cancelFlag = kFlagSet;
+        return AfterYield::kGoOn;
+    };
+    host.dialogs.clear();
+    EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kCancelled);
+    EXPECT_EQ(host.DialogTexts(), std::vector{kCancelled});
+    EXPECT_EQ(host.message, u"before");
+    EXPECT_EQ(host.messageChanges, 0u);
 }
 
 TEST(DecodeCommand, ExitDuringADecodeStopsAtOnce) {

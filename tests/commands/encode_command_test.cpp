@@ -143,31 +143,103 @@ TEST(EncodeCommand, RefusesAWalkThatLeavesThePictureBeforeWritingAPixel) {
     EXPECT_EQ(EncodeCommand(inside), EncodeOutcome::kComplete);
 }
 
-TEST(EncodeCommand, MessagesThatCannotVerifyFailAfterTheRetryLimit) {
+TEST(EncodeCommand, RefusesAMessageThatCouldNotReadBackBeforeChangingAnything) {
     struct Case {
         std::u16string message;
-        std::int16_t passes;
+        std::u16string dialog;
     };
     const Case cases[] = {
-        {u"colon: here", 13},
-        {u"lone\rCR", 13},
-        {u"tab\there", 13},
-        {u"caf\u00e9", 13},
-        {u"a***b", 13},
-        {u"ends in a star*", 13},
-        {std::u16string(499, u'x') + u":", 8},
+        {u"colon: here",
+         u"The message holds a character that cannot be hidden: \":\" in line 1, column 6.  "
+         u"Please remove or replace it."},
+        {u"tab\r\nand\there",
+         u"The message holds a character that cannot be hidden: U+0009 in line 2, column 4.  "
+         u"Please remove or replace it."},
+        {u"caf\u00e9",
+         u"The message holds a character that cannot be hidden: \"\u00e9\" in line 1, "
+         u"column 4.  Please remove or replace it."},
+        {u"a***b", Text(texts::kThreeAsterisks)},
+        {u"ends in a star*", Text(texts::kTrailingAsterisk)},
+        {u"lone\rCR",
+         u"The message holds a carriage return without a line feed in line 1, column 5.  "
+         u"Please remove it or make it a line break."},
+        // The first that applies speaks: a character before asterisks, asterisks before
+        // a lone CR, and the message before the picture (300 pixels here).
+        {u"**\r***:" + std::u16string(400, u'x'),
+         u"The message holds a character that cannot be hidden: \":\" in line 2, column 4.  "
+         u"Please remove or replace it."},
+        {u"\r***" + std::u16string(400, u'x'), Text(texts::kThreeAsterisks)},
     };
     for (const Case& c : cases) {
         FakeHost host;
-        host.carrier = testing::NoisyCarrier(40, 30);
-        host.keyword = u"aalg";  // step 7, coprime with 1200
         host.message = c.message;
-        EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kIntegrityFailed) << c.message.size();
-        EXPECT_EQ(host.state.retryCount, c.passes);
-        EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingFailed)});
+        host.state.retryCount = 5;
+        const CarrierImage before = host.carrier;
+        EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kMessageRefused) << c.message.size();
+        EXPECT_EQ(host.DialogTexts(), std::vector{c.dialog});
+        EXPECT_EQ(host.carrier, before);
         EXPECT_EQ(host.message, c.message);
+        EXPECT_EQ(host.messageChanges, 0u);
         EXPECT_EQ(host.state.verifyingFlag, kFlagClear);
+        EXPECT_EQ(host.state.retryCount, 5);
+        EXPECT_TRUE(host.captions.empty());
+        EXPECT_EQ(host.yields, 0);
     }
+    // A keyword is checked before the message.
+    FakeHost both;
+    both.keyword = u"Tam";
+    both.message = u"a:b";
+    EXPECT_EQ(EncodeCommand(both), EncodeOutcome::kKeyInvalid);
+    EXPECT_EQ(both.DialogTexts(), std::vector{Text(texts::kKeyBadLength)});
+}
+
+TEST(EncodeCommand, RefusesMoreSymbolsThanTheWalkVisitsPixels) {
+    // "Tamik" gives step 4: on 20 x 15 = 300 pixels the walk visits 75 of them, and then
+    // comes back to the first. 72 symbols and the terminator fit; a line break is one.
+    const std::u16string fits = std::u16string(70, u'x') + u"\r\ny";
+    FakeHost host;
+    host.message = fits;
+    EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
+    EXPECT_EQ(host.state.retryCount, 0);
+
+    struct Case {
+        std::u16string message;
+        std::u16string dialog;
+    };
+    const Case cases[] = {
+        {fits + u"z",
+         u"The message has 73 symbols, but only 72 fit in this picture with this keyword.  "
+         u"Please shorten the message, or choose another keyword or a larger picture."},
+        {std::u16string(290, u'x'),  // passes the test of characters against pixels
+         u"The message has 290 symbols, but only 72 fit in this picture with this keyword.  "
+         u"Please shorten the message, or choose another keyword or a larger picture."},
+    };
+    for (const Case& c : cases) {
+        FakeHost tooMany;
+        tooMany.message = c.message;
+        const std::u16string caption = tooMany.caption;
+        const CarrierImage before = tooMany.carrier;
+        EXPECT_EQ(EncodeCommand(tooMany), EncodeOutcome::kTooManySymbols);
+        EXPECT_EQ(tooMany.DialogTexts(), std::vector{c.dialog});
+        EXPECT_EQ(tooMany.carrier, before);
+        EXPECT_EQ(tooMany.message, c.message);
+        EXPECT_EQ(tooMany.state.verifyingFlag, kFlagClear);
+        EXPECT_EQ(tooMany.caption, caption);
+    }
+
+    // Step 0 visits one pixel only: an empty message still fits, its three asterisks on
+    // the same pixel; one symbol does not.
+    FakeHost empty;
+    empty.keyword = u"daBa";
+    EXPECT_EQ(EncodeCommand(empty), EncodeOutcome::kComplete);
+    FakeHost one;
+    one.keyword = u"daBa";
+    one.message = u"a";
+    EXPECT_EQ(EncodeCommand(one), EncodeOutcome::kTooManySymbols);
+    EXPECT_EQ(one.DialogTexts(),
+              std::vector{Text(u"The message has 1 symbol, but none fit in this picture with "
+                               u"this keyword.  Please shorten the message, or choose another "
+                               u"keyword or a larger picture.")});
 }
 
 TEST(EncodeCommand, RetryLimitFollowsTheMessageLength) {
@@ -181,24 +253,26 @@ TEST(EncodeCommand, RetryLimitFollowsTheMessageLength) {
         FakeHost host;
         host.carrier = testing::NoisyCarrier(400, 300);
         host.keyword = u"aalg";  // step 7, coprime with 120000
-        // A character without a code value makes every pass fail; it is not counted
-        // apart, so a length of 0 cannot fail and is checked through its first pass.
-        host.message = c.length == 0 ? u"" : std::u16string(c.length - 1, u'x') + u":";
+        host.message = std::u16string(c.length, u'x');
         int passes = 0;
         host.onYield = [&passes](FakeHost& h, int) {
-            if (h.captions.back().starts_with(u"Encoding: 0/")) {
+            if (h.progress.consumed == 0) {
                 ++passes;
+            }
+            // Once a pass has hidden everything, the walk's first pixel gets a reading
+            // without a symbol, or the symbol "a": every verification fails.
+            if (h.progress.consumed == h.progress.length) {
+                WritePixel(h.carrier, {7, 0},
+                           passes % 2 == 0 ? Channels{28, 100, 101} : Channels{0, 0, 0});
             }
             return AfterYield::kGoOn;
         };
-        const EncodeOutcome outcome = EncodeCommand(host);
-        if (c.length == 0) {
-            EXPECT_EQ(outcome, EncodeOutcome::kComplete);
-            continue;
-        }
-        EXPECT_EQ(outcome, EncodeOutcome::kIntegrityFailed) << c.length;
+        EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kIntegrityFailed) << c.length;
         EXPECT_EQ(passes, c.limit) << c.length;
         EXPECT_EQ(host.state.retryCount, c.limit) << c.length;
+        EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingFailed)});
+        EXPECT_EQ(host.message, std::u16string(c.length, u'x'));
+        EXPECT_EQ(host.state.verifyingFlag, kFlagClear);
     }
 }
 
@@ -249,20 +323,39 @@ TEST(EncodeCommand, ACancelAtTheEndOfTheWalkIsClearedByTheVerification) {
     EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingComplete)});
 }
 
-TEST(EncodeCommand, ACancelDuringTheVerificationEndsOnlyTheDecode) {
+TEST(EncodeCommand, ACancelDuringTheVerificationEndsTheWholeRun) {
+    // Yields 1 to 6 hide "ab***"; yield 7 precedes the verification's first symbol, 9
+    // its third.
+    for (const int cancelAt : {7, 9}) {
+        FakeHost host;
+        host.message = u"ab";
+        host.onYield = [cancelAt](FakeHost& h, int yield) {
+            if (yield == cancelAt) {
+                h.state.cancelFlag = kFlagSet;
+            }
+            return AfterYield::kGoOn;
+        };
+        EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kVerificationCancelled);
+        EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingCancelledUnchecked)});
+        EXPECT_EQ(host.message, u"ab");
+        EXPECT_EQ(host.state.verifyingFlag, kFlagClear);
+        EXPECT_EQ(host.state.retryCount, 0);
+        EXPECT_EQ(host.yields, cancelAt);  // no further pass
+    }
+}
+
+TEST(EncodeCommand, ACancelBeforeTheLastSymbolOfTheVerificationStillLetsItFinish) {
+    // Yield 11 precedes the last asterisk: the verification ends at the terminator.
     FakeHost host;
     host.message = u"ab";
-    // Yield 7 precedes the verification's first symbol: it reads "a" alone.
     host.onYield = [](FakeHost& h, int yield) {
-        if (yield == 7) {
+        if (yield == 11) {
             h.state.cancelFlag = kFlagSet;
         }
         return AfterYield::kGoOn;
     };
     EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
-    EXPECT_EQ(host.DialogTexts(),
-              (std::vector{Text(texts::kDecodingCancelled), Text(texts::kEncodingComplete)}));
-    EXPECT_EQ(host.state.retryCount, 1);
+    EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingComplete)});
 }
 
 TEST(EncodeCommand, ExitDuringARunStopsAtOnce) {

@@ -23,6 +23,7 @@ class FakeHost : public CommandHost {
     std::u16string separator = u".";
     std::vector<Dialog> dialogs;
     std::vector<std::u16string> captions;
+    EncodingProgress progress;
     std::size_t messageChanges = 0;
     std::size_t keywordSelectionStart = 0;
     std::size_t keywordSelectionLength = 0;
@@ -64,8 +65,9 @@ class FakeHost : public CommandHost {
         messageSelectionStart = start;
         messageSelectionLength = length;
     }
-    void SetProgress(EncodingProgress progress) override {
-        caption = ProgressCaption(progress.consumed, progress.length, separator);
+    void SetProgress(EncodingProgress shown) override {
+        progress = shown;
+        caption = ProgressCaption(shown.consumed, shown.length, separator);
         captions.push_back(caption);
     }
     void ShowDialog(const Dialog& dialog) override { dialogs.push_back(dialog); }

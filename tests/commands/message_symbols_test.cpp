@@ -26,15 +26,27 @@ TEST(MessageSymbols, FindsTheFirstCharacterThatCannotBeHidden) {
         {u"a\rb;", U';', 2, 2},
         {u"x\ny", U'\n', 1, 2},
         {u"emoji \U0001F600", U'\U0001F600', 1, 7},
+        {u"lone\rCR then\ra tab\there", U'\t', 3, 6},            // a lone CR ends a line too
+        {std::u16string(1, char16_t{0xDC00}), U'\xDC00', 1, 1},  // an unpaired surrogate
     };
     for (const Case& c : cases) {
         const auto found = FirstUnhideableCharacter(c.text);
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(found->character, c.character);
-        EXPECT_EQ(found->line, c.line);
-        EXPECT_EQ(found->column, c.column);
+        EXPECT_EQ(found->place.line, c.line);
+        EXPECT_EQ(found->place.column, c.column);
     }
     EXPECT_EQ(FirstUnhideableCharacter(u"All fine.\r\nReally!"), std::nullopt);
+    EXPECT_EQ(FirstUnhideableCharacter(u"a\rb"), std::nullopt);  // hidden as a line break
+}
+
+TEST(MessageSymbols, FindsTheFirstLoneCarriageReturn) {
+    EXPECT_EQ(FirstLoneCarriageReturn(u"no\r\nlone one"), std::nullopt);
+    const auto found = FirstLoneCarriageReturn(u"one\r\ntwo\rthree\r");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->index, 8u);
+    EXPECT_EQ(found->line, 2u);
+    EXPECT_EQ(found->column, 4u);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 
 namespace zarventa::testing {
 
-// A character that stands for a pixel whose reading has no symbol (0).
-inline constexpr char16_t kNoSymbol = u'\x01';
+// Characters that stand for pixels whose reading has no symbol: 0, 27.33 and 27.67.
+inline constexpr char16_t kReadsZero = u'\x01';
+inline constexpr char16_t kReads27_33 = u'\x02';
+inline constexpr char16_t kReads27_67 = u'\x03';
 
 inline void PlantSymbols(CarrierImage& carrier, double step, std::u16string_view symbols) {
     const PixelGrid grid(carrier);
@@ -20,11 +22,19 @@ inline void PlantSymbols(CarrierImage& carrier, double step, std::u16string_view
     for (const char16_t symbol : symbols) {
         position = PixelGrid::NextPosition(position, step, grid.PixelCount());
         const PixelXY xy = grid.IndexToXY(position);
-        if (symbol == kNoSymbol) {
-            WritePixel(carrier, xy, {28, 100, 101});
-        } else {
-            const double value = *CodeValueOf(std::u16string_view(&symbol, 1));
-            WritePixel(carrier, xy, SymbolEmbedder(value, grid.ReadChannels(xy)));
+        switch (symbol) {
+            case kReadsZero:
+                WritePixel(carrier, xy, {28, 100, 101});
+                break;
+            case kReads27_33:
+                WritePixel(carrier, xy, {27, 30, 32});
+                break;
+            case kReads27_67:
+                WritePixel(carrier, xy, {27, 31, 33});
+                break;
+            default:
+                const double value = *CodeValueOf(std::u16string_view(&symbol, 1));
+                WritePixel(carrier, xy, SymbolEmbedder(value, grid.ReadChannels(xy)));
         }
     }
 }

@@ -213,6 +213,96 @@ TEST_F(WindowTest, CancelDuringADecodeKeepsWhatWasReadPlusOneSymbol) {
     EXPECT_EQ(window->Host().State().cancelFlag, kFlagSet);
 }
 
+TEST_F(WindowTest, EncodeRefusesAMessageThatCouldNotReadBackAndChangesNothing) {
+    const QString caption = window->windowTitle();
+    const CarrierImage blank = pictureView->Image();
+    // Tamik's step 4 visits 30000 of the 120000 pixels of the blank picture.
+    struct Case {
+        std::u16string message;
+        QString dialog;
+    };
+    const Case cases[] = {
+        {u"Meet me at 10:30",
+         u"The message holds a character that cannot be hidden: \":\" in line 1, column 14.  "
+         u"Please remove or replace it."_s},
+        {u"Price\r\n5 \u20ac",
+         u"The message holds a character that cannot be hidden: \"\u20ac\" in line 2, column 3.  "
+         u"Please remove or replace it."_s},
+        {u"a\u00a0b",
+         u"The message holds a character that cannot be hidden: U+00A0 in line 1, column 2.  "
+         u"Please remove or replace it."_s},
+        {u"x***y", QStringOf(texts::kThreeAsterisks)},
+        {u"the end*", QStringOf(texts::kTrailingAsterisk)},
+        {u"a\rb",
+         u"The message holds a carriage return without a line feed in line 1, column 2.  "
+         u"Please remove it or make it a line break."_s},
+        {std::u16string(29998, u'x'),
+         u"The message has 29998 symbols, but only 29997 fit in this picture with this "
+         u"keyword.  Please shorten the message, or choose another keyword or a larger "
+         u"picture."_s},
+    };
+    for (const Case& c : cases) {
+        platform.messageDialogs.shown.clear();
+        window->Host().ReplaceMessage(c.message);
+        const QString shown = messageBox->toPlainText();
+        Action("mnuEncode")->trigger();
+        EXPECT_EQ(DialogTexts(), std::vector{c.dialog});
+        EXPECT_EQ(pictureView->Image(), blank);
+        EXPECT_EQ(window->Host().Message(), c.message);
+        EXPECT_EQ(messageBox->toPlainText(), shown);
+        EXPECT_EQ(window->windowTitle(), caption);
+        EXPECT_EQ(window->Host().State().verifyingFlag, kFlagClear);
+        EXPECT_FALSE(window->Running());
+    }
+    // What fits is hidden at the first pass.
+    platform.messageDialogs.shown.clear();
+    window->Host().ReplaceMessage(std::u16string(29997, u'x'));
+    Action("mnuEncode")->trigger();
+    EXPECT_EQ(DialogTexts(), std::vector{kEncodingComplete});
+    EXPECT_EQ(window->Host().State().retryCount, 0);
+}
+
+TEST_F(WindowTest, ACancelDuringTheVerificationEndsTheEncode) {
+    TypeMessage(u"abcdefghij"_s);
+    const std::u16string typed = window->Host().Message();
+    const CarrierImage blank = pictureView->Image();
+    // Yields 1 to 14 hide the 13 symbols; the verification reads from yield 15 on.
+    constexpr int kCancelAt = 17;
+    platform.eventYield.beforeEvents = [&](int yield) {
+        if (yield == kCancelAt) {
+            messageBox->setFocus();
+            QTest::keyClick(messageBox, Qt::Key_C, Qt::ControlModifier);
+        }
+    };
+    Action("mnuEncode")->trigger();
+
+    EXPECT_EQ(DialogTexts(), std::vector{QStringOf(texts::kEncodingCancelledUnchecked)});
+    EXPECT_EQ(platform.eventYield.processed, kCancelAt);  // no further pass
+    EXPECT_EQ(window->Host().Message(), typed);
+    EXPECT_EQ(messageBox->toPlainText(), QStringOf(typed));
+    EXPECT_EQ(window->Host().State().verifyingFlag, kFlagClear);
+    EXPECT_NE(pictureView->Image(), blank);
+
+    // The message was hidden; a Decode shows it.
+    platform.eventYield.beforeEvents = nullptr;
+    DoubleClickMessageLabel();
+    Action("mnuDecode")->trigger();
+    EXPECT_EQ(DialogTexts(),
+              (std::vector{QStringOf(texts::kEncodingCancelledUnchecked), kDecodingComplete}));
+    EXPECT_EQ(window->Host().Message(), typed);
+}
+
+TEST_F(WindowTest, ADecodeThatFindsNoMessageLeavesTheTypedTextAlone) {
+    TypeMessage(u"my draft\nof two lines"_s);
+    const std::u16string typed = window->Host().Message();
+    SetKeyword(u"Wrong"_s);
+    Action("mnuDecode")->trigger();
+    EXPECT_EQ(DialogTexts(), std::vector{QStringOf(texts::kNoHiddenMessage)});
+    EXPECT_EQ(window->Host().Message(), typed);
+    EXPECT_EQ(messageBox->toPlainText(), u"my draft\nof two lines");
+    EXPECT_EQ(lengthCounter->text(), QString::number(typed.size()));
+}
+
 // With the real yield, which hands events over only now and then and refreshes a long
 // message seldom, the box still ends up showing the true text.
 TEST(ThrottledWindow, TheBoxEndsShowingTheMessageThatTheCommandsLeft) {

@@ -1,0 +1,160 @@
+#include "commands/encode_refusal.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "codec/pixel_grid.h"
+#include "codec/walk_extent.h"
+#include "commands/dialog_texts.h"
+#include "commands/keyword_step.h"
+#include "commands/message_symbols.h"
+
+namespace zarventa {
+namespace {
+
+constexpr std::size_t kTerminatorSymbols = 3;
+
+std::u16string Number(std::uint64_t number) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%" PRIu64, number);
+    return std::u16string(digits, digits + std::char_traits<char>::length(digits));
+}
+
+// Characters that show nothing, or nothing a user can point at, on their own: controls,
+// spaces other than the plain one, format characters, combining marks, variation
+// selectors, surrogates, private use and noncharacters.
+bool IsInvisible(char32_t c) {
+    struct Range {
+        char32_t first;
+        char32_t last;
+    };
+    static constexpr Range kInvisible[] = {
+        {0x0000, 0x001F},   {0x007F, 0x00A0},   {0x00AD, 0x00AD},    {0x0300, 0x036F},
+        {0x061C, 0x061C},   {0x115F, 0x1160},   {0x1680, 0x1680},    {0x180B, 0x180F},
+        {0x1AB0, 0x1AFF},   {0x1DC0, 0x1DFF},   {0x2000, 0x200F},    {0x2028, 0x202F},
+        {0x205F, 0x206F},   {0x20D0, 0x20FF},   {0x3000, 0x3000},    {0x3164, 0x3164},
+        {0xD800, 0xF8FF},   {0xFDD0, 0xFDEF},   {0xFE00, 0xFE0F},    {0xFE20, 0xFE2F},
+        {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},    {0xFFFE, 0xFFFF},
+        {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}, {0xF0000, 0x10FFFF},
+    };
+    if ((c & 0xFFFE) == 0xFFFE) {
+        return true;  // the last two code points of every plane are noncharacters
+    }
+    for (const Range& range : kInvisible) {
+        if (c >= range.first && c <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The character in quotes, or its code point where it would show as nothing.
+std::u16string Describe(char32_t c) {
+    if (IsInvisible(c)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04" PRIX32, static_cast<std::uint32_t>(c));
+        return std::u16string(code, code + std::char_traits<char>::length(code));
+    }
+    std::u16string described = u"\"";
+    if (c >= 0x10000) {
+        described += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        described += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        described += static_cast<char16_t>(c);
+    }
+    return described + u"\"";
+}
+
+std::u16string InLineAndColumn(const TextPlace& place) {
+    return u" in line " + Number(place.line) + u", column " + Number(place.column);
+}
+
+std::u16string TooManySymbolsText(std::size_t symbols, std::uint64_t fit) {
+    std::u16string text = u"The message has " + Number(symbols) +
+                          (symbols == 1 ? u" symbol, but " : u" symbols, but ");
+    if (fit == 0) {
+        text += u"none fit";
+    } else {
+        text += u"only " + Number(fit) + (fit == 1 ? u" fits" : u" fit");
+    }
+    return text +
+           u" in this picture with this keyword.  Please shorten the message, or choose "
+           u"another keyword or a larger picture.";
+}
+
+}  // namespace
+
+std::optional<EncodeRefusal> MessageRefusal(std::u16string_view message) {
+    if (const auto unhideable = FirstUnhideableCharacter(message)) {
+        return EncodeRefusal{EncodeRefusalKind::kUnhideableCharacter,
+                             u"The message holds a character that cannot be hidden: " +
+                                 Describe(unhideable->character) +
+                                 InLineAndColumn(unhideable->place) +
+                                 u".  Please remove or replace it."};
+    }
+    if (message.find(u"***") != std::u16string_view::npos) {
+        return EncodeRefusal{EncodeRefusalKind::kThreeAsterisks,
+                             std::u16string(texts::kThreeAsterisks)};
+    }
+    if (message.ends_with(u'*')) {
+        return EncodeRefusal{EncodeRefusalKind::kTrailingAsterisk,
+                             std::u16string(texts::kTrailingAsterisk)};
+    }
+    if (const auto lone = FirstLoneCarriageReturn(message)) {
+        return EncodeRefusal{EncodeRefusalKind::kLoneCarriageReturn,
+                             u"The message holds a carriage return without a line feed" +
+                                 InLineAndColumn(*lone) +
+                                 u".  Please remove it or make it a line break."};
+    }
+    return std::nullopt;
+}
+
+std::optional<EncodeRefusal> TooSmallRefusal(const CarrierImage& carrier,
+                                             std::size_t charactersWithTerminator) {
+    const float pixelCount = PixelGrid(carrier).PixelCount();
+    if (static_cast<double>(pixelCount) < static_cast<double>(charactersWithTerminator)) {
+        return EncodeRefusal{EncodeRefusalKind::kTooSmall, std::u16string(texts::kImageTooSmall)};
+    }
+    return std::nullopt;
+}
+
+WalkRoom RoomOnWalk(double step, const CarrierImage& carrier) {
+    const WalkInside walk = WalkInsidePicture(step, carrier);
+    return {walk.distinctPositions, walk.leavesPicture};
+}
+
+std::optional<EncodeRefusal> WalkRefusal(const WalkRoom& room, std::size_t messageSymbols) {
+    const std::uint64_t needed = std::uint64_t{messageSymbols} + kTerminatorSymbols;
+    if (needed <= room.positions) {
+        return std::nullopt;
+    }
+    if (room.leavesPicture) {
+        return EncodeRefusal{EncodeRefusalKind::kWalkLeavesPicture,
+                             std::u16string(texts::kKeyUnusableWithPicture)};
+    }
+    if (messageSymbols == 0) {
+        return std::nullopt;
+    }
+    return EncodeRefusal{EncodeRefusalKind::kTooManySymbols,
+                         TooManySymbolsText(messageSymbols, room.SymbolsThatFit())};
+}
+
+std::optional<EncodeRefusal> FirstEncodeRefusal(std::u16string_view keyword,
+                                                std::u16string_view message,
+                                                const CarrierImage& carrier) {
+    const KeywordCheck keywordCheck = CheckKeyword(keyword);
+    if (!keywordCheck.step) {
+        return EncodeRefusal{keywordCheck.tooShort ? EncodeRefusalKind::kKeyBadLength
+                                                   : EncodeRefusalKind::kKeyNoStep,
+                             std::u16string(keywordCheck.refusal)};
+    }
+    if (auto refusal = MessageRefusal(message)) {
+        return refusal;
+    }
+    if (auto refusal = TooSmallRefusal(carrier, message.size() + kTerminatorSymbols)) {
+        return refusal;
+    }
+    return WalkRefusal(RoomOnWalk(*keywordCheck.step, carrier), MessageSymbolCount(message));
+}
+
+}  // namespace zarventa
