@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace zarventa {
@@ -77,11 +78,64 @@ void AppendCodePoint(std::u16string& text, char32_t codePoint) {
     text += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FFu));
 }
 
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
+// UTF-16 after its byte-order mark: an unpaired surrogate and an odd last byte become
+// U+FFFD; LF, CR LF and a lone CR become CR LF.
+std::u16string DecodeUtf16(std::span<const std::uint8_t> bytes, bool bigEndian) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2 + 1);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto high = static_cast<char16_t>(bigEndian ? bytes[i] : bytes[i + 1]);
+        const auto low = static_cast<char16_t>(bigEndian ? bytes[i + 1] : bytes[i]);
+        units += static_cast<char16_t>((high << 8) | low);
+    }
+    if (bytes.size() % 2 != 0) {
+        units += kReplacementCharacter;
+    }
+    std::u16string text;
+    text.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit == u'\r' || unit == u'\n') {
+            text += u"\r\n";
+            if (unit == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n') {
+                ++i;
+            }
+        } else if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+            text += unit;
+            text += units[++i];
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            text += kReplacementCharacter;
+        } else {
+            text += unit;
+        }
+    }
+    return text;
+}
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> prefix) {
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
 }  // namespace
 
 std::u16string DecodeMessageBytes(std::span<const std::uint8_t> bytes) {
-    constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-    if (bytes.size() >= 3 && std::equal(bytes.begin(), bytes.begin() + 3, kByteOrderMark)) {
+    if (StartsWith(bytes, {0xFF, 0xFE})) {
+        return DecodeUtf16(bytes.subspan(2), false);
+    }
+    if (StartsWith(bytes, {0xFE, 0xFF})) {
+        return DecodeUtf16(bytes.subspan(2), true);
+    }
+    if (StartsWith(bytes, {0xEF, 0xBB, 0xBF})) {
         bytes = bytes.subspan(3);
     }
     std::u16string text;

@@ -157,6 +157,9 @@ MESSAGES = {
     "mixed.txt": "zürich ".encode() + b"\xfc\xe9 \xc3( \xe2\x82 \xf0\x9f\x98" + b"\r\r\n\n",
     "invalid_utf8.txt": b"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xf8\x88\x80\x80\x80",
     "hidden_alphabet.txt": ALPHABET.replace("\r", "\r\n").encode(),
+    "utf16le.txt": "\ufeffHello\r\nworld \U0001F600\n".encode("utf-16-le"),
+    "utf16be.txt": "\ufeffHello\rworld \u20ac\n".encode("utf-16-be"),
+    "utf16_malformed.txt": b"\xff\xfe" + "a\ud800b".encode("utf-16-le", "surrogatepass") + b"c",
 }
 
 

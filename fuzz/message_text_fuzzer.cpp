@@ -6,7 +6,8 @@
 // Checks: the text has CR LF line breaks only (no lone CR, no lone LF), is well-formed
 // UTF-16, is at most two code units per byte long, and comes back unchanged when it is
 // written as UTF-8 (with a byte-order mark, so that a leading U+FEFF survives) and read
-// again. The terminal form has LF line breaks only.
+// again, and when it is written as UTF-16 of either byte order with its byte-order mark
+// and read again. The terminal form has LF line breaks only.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,23 @@ void CheckLineBreaksAndSurrogates(const std::u16string& text) {
     }
 }
 
+// The text as UTF-16 with its byte-order mark.
+std::string Utf16Bytes(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+std::u16string Decode(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return zarventa::DecodeMessageBytes(std::span(data, bytes.size()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(text.size() <= 2 * size, "at most two code units a byte");
     CheckLineBreaksAndSurrogates(text);
 
-    const std::string utf8 = "\xEF\xBB\xBF" + zarventa::EncodeUtf8(text);
-    const auto* again = reinterpret_cast<const std::uint8_t*>(utf8.data());
-    Check(zarventa::DecodeMessageBytes(std::span(again, utf8.size())) == text,
+    Check(Decode("\xEF\xBB\xBF" + zarventa::EncodeUtf8(text)) == text,
           "the text survives a UTF-8 round trip");
+    Check(Decode(Utf16Bytes(text, false)) == text && Decode(Utf16Bytes(text, true)) == text,
+          "the text survives a UTF-16 round trip");
 
     const std::u16string unix = zarventa::WithUnixLineBreaks(text);
     Check(unix.find(u'\r') == std::u16string::npos, "no CR in the terminal form");

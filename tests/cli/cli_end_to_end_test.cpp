@@ -63,6 +63,12 @@ TEST_F(CliEndToEnd, MessagesComeBackFromEveryInput) {
     WriteFile(messageFile,
               "\xEF\xBB\xBF"
               "First line\nsecond line\r\nthird\n");
+    const QString utf16File = Path("utf16.txt");
+    WriteFile(utf16File, QByteArray("\xFF\xFE"
+                                    "U\0T\0F\0-\0"
+                                    "1\0"
+                                    "6\0\r\0\n\0!\0",
+                                    20));
     const QString keyFile = Path("key.txt");
     WriteFile(keyFile, "Open sesame\nnot part of the key\n");
 
@@ -81,6 +87,7 @@ TEST_F(CliEndToEnd, MessagesComeBackFromEveryInput) {
          {},
          "First line\nsecond line\nthird\n\n"},
         {{}, "from standard input\n", {"--key-file", keyFile}, {}, "from standard input\n\n"},
+        {{"--message-file", utf16File}, {}, {}, {}, "UTF-16\n!\n"},
         {{"--message=two\nlines"}, {}, {}, "Zarventa", "two\nlines\n"},
     };
     for (const Case& c : cases) {

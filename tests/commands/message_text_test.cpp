@@ -38,6 +38,32 @@ TEST(MessageText, DecodesUtf8AndFallsBackToWindows1252) {
     }
 }
 
+TEST(MessageText, DecodesUtf16OfEitherByteOrderByItsMark) {
+    struct Case {
+        std::string_view bytes;
+        std::u16string_view text;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"\xFF\xFEH\0i\0"sv, u"Hi"},
+        {"\xFE\xFF\0H\0i"sv, u"Hi"},
+        {"\xFF\xFE\xE9\0\xAC\x20"sv, u"\u00e9\u20ac"},
+        {"\xFE\xFF\xD8\x3D\xDE\x00"sv, u"\U0001F600"},  // a surrogate pair
+        {"\xFF\xFE"sv, u""},
+        {"\xFF\xFE\xFF\xFE" "a\0"sv, u"\ufeffa"},  // only the first mark is dropped
+        // Line breaks of every kind become CR LF.
+        {"\xFF\xFE" "a\0\n\0b\0\r\0\n\0c\0\r\0d\0"sv, u"a\r\nb\r\nc\r\nd"},
+        // Malformed: an odd last byte, and surrogates without their partner.
+        {"\xFF\xFE" "a\0b"sv, u"a\ufffd"},
+        {"\xFE\xFF\0a\xD8\0"sv, u"a\ufffd"},
+        {"\xFF\xFE\0\xD8" "a\0"sv, u"\ufffda"},
+        {"\xFF\xFE\0\xDC\0\xD8"sv, u"\ufffd\ufffd"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Decode(c.bytes), c.text) << c.bytes.size();
+    }
+}
+
 TEST(MessageText, EveryLineBreakBecomesCrLf) {
     EXPECT_EQ(Decode("a\nb\r\nc\rd\n\ne\r\r\n"), u"a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\n");
 }
