@@ -78,6 +78,28 @@ PictureLoadResult ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
     return result;
 }
 
+// A viewer shows a transparent picture over a background, and a bitmap keeps no alpha:
+// each pixel is composed onto white, round((a c + (255 - a) 255) / 255) for each
+// channel, so that the saved bitmap shows what a viewer showed.
+QImage ComposedOntoWhite(const QImage& image) {
+    QImage composed = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < composed.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(composed.scanLine(y));
+        for (int x = 0; x < composed.width(); ++x) {
+            const QRgb pixel = row[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 255) {
+                continue;
+            }
+            const auto onWhite = [alpha](int channel) {
+                return (alpha * channel + (255 - alpha) * 255 + 127) / 255;
+            };
+            row[x] = qRgb(onWhite(qRed(pixel)), onWhite(qGreen(pixel)), onWhite(qBlue(pixel)));
+        }
+    }
+    return composed;
+}
+
 PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                              static_cast<qsizetype>(bytes.size()));
@@ -99,6 +121,9 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     if (!reader.read(&image)) {
         return Refuse(
             QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
+    }
+    if (image.hasAlphaChannel()) {
+        image = ComposedOntoWhite(image);
     }
     std::optional<CarrierImage> carrier = CarrierFromImage(image);
     if (!carrier) {

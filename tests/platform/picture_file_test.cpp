@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "carrier_matchers.h"
 #include "external_decoders.h"
@@ -128,15 +129,45 @@ TEST_F(PictureFile, GreyAndTwoLevelPicturesGiveTheirExactGreys) {
     }
 }
 
-TEST_F(PictureFile, AlphaIsIgnoredAndTransparentPixelsKeepTheirColour) {
-    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGBA64}) {
-        SCOPED_TRACE(format);
-        const QImage image = TransparentPicture(format);
+// What a viewer shows of the picture on white, each channel rounded to the nearest.
+CarrierImage OnWhite(const QImage& image) {
+    CarrierImage carrier(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            const double alpha = colour.alpha() / 255.0;
+            const auto onWhite = [alpha](int channel) {
+                return static_cast<std::uint8_t>(std::lround(alpha * channel + (1 - alpha) * 255));
+            };
+            carrier.SetColour(
+                x, y,
+                ColourOf(onWhite(colour.red()), onWhite(colour.green()), onWhite(colour.blue())));
+        }
+    }
+    return carrier;
+}
+
+TEST_F(PictureFile, TransparentPixelsAreComposedOntoWhite) {
+    QImage indexed(3, 2, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(10, 200, 90, 0), qRgba(10, 200, 90, 128), qRgba(250, 1, 64, 255),
+                           qRgba(0, 0, 0, 1), qRgba(255, 255, 255, 254), qRgba(33, 66, 99, 77)});
+    for (int i = 0; i < 6; ++i) {
+        indexed.setPixel(i % 3, i / 3, static_cast<uint>(i));
+    }
+    for (const QImage& image : {TransparentPicture(QImage::Format_ARGB32),
+                                TransparentPicture(QImage::Format_RGBA64), indexed}) {
+        SCOPED_TRACE(image.format());
         const QByteArray png = Encoded(image, "png");
+        ASSERT_TRUE(QImage::fromData(png).hasAlphaChannel());
         const PictureLoadResult load = LoadPictureFromBytes(png);
         ASSERT_TRUE(load.carrier) << load.error.toStdString();
-        EXPECT_TRUE(SamePixels(*load.carrier, OpaqueColoursOf(image)));
+        EXPECT_TRUE(SamePixels(*load.carrier, OnWhite(image)));
     }
+    // Half-transparent black on white is mid grey, rounded: 255 x 127 / 255.
+    QImage half(1, 1, QImage::Format_ARGB32);
+    half.fill(qRgba(0, 0, 0, 128));
+    EXPECT_EQ(LoadPictureFromBytes(Encoded(half, "png")).carrier->ColourAt(0, 0),
+              ColourOf(127, 127, 127));
 }
 
 TEST_F(PictureFile, JpegGivesWhatQtDecodes) {
