@@ -43,20 +43,30 @@ Hides a short text message in the pixels of a picture, with a keyword, and reads
 
   encode    hides the message (from --message, --message-file or standard input) in
             INPUT and writes the result to OUTPUT as a 24-bit bitmap, whatever its name.
+            A message that could not read back as written (a character that cannot be
+            hidden, "***" inside, a last "*", more symbols than fit) is refused first.
             OUTPUT is written only when the hidden message reads back exactly; it may
             be INPUT itself.
-  decode    prints the message hidden in INPUT.
+  decode    prints the message hidden in INPUT. With a wrong keyword, or a picture
+            that holds none, it almost always says that no hidden message was found.
+            But a flat area whose every pixel reads "*" (greys such as #333333 or
+            #F7F7F7) gives an empty message for any keyword whose walk starts in it,
+            and no reader can tell that from a real empty message.
   capacity  prints how many message symbols INPUT holds with the keyword (a line
-            break is one symbol).
+            break is one symbol). It depends on the keyword as much as on the
+            picture: a keyword whose step divides the pixel count reaches far fewer
+            pixels. With the default keyword (step 4) a picture of 640 x 480 holds
+            76797 symbols, with many others 307197. Try it:
+              zarventa-cli capacity --key-file my-key.txt picture.bmp
 
 The keyword comes from --key, else the first line of --key-file, else the
 environment variable ZARVENTA_KEY, else the default keyword "Tamik", which everybody
 knows: choose your own. --key is visible to other users of this machine (in the list
 of running processes); prefer --key-file or ZARVENTA_KEY.
 
-Message files are UTF-8 (Windows-1252 is understood too), at most 16 MiB. A message
-can hold the letters a-z and A-Z, the digits, the space, line breaks and
-! " $ % ' ( ) * + , - . / = ? @ ^
+Message files are UTF-8 (Windows-1252 is understood too), or UTF-16 with its
+byte-order mark, at most 16 MiB. A message can hold the letters a-z and A-Z, the
+digits, the space, line breaks and ! " $ % ' ( ) * + , - . / = ? @ ^
 
 Exit status: 0 success; 1 usage error; 2 a file that cannot be read or written, or
 that is not a picture; 3 the keyword, the picture or the message was refused, or no

@@ -217,6 +217,9 @@ TEST_F(CliEndToEnd, HelpWarnsThatTheKeyOptionIsVisible) {
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("visible to other users"));
+    // What a keyword holds, and what a wrong one gives.
+    EXPECT_TRUE(help.out.contains("zarventa-cli capacity --key-file"));
+    EXPECT_TRUE(help.out.contains("no hidden message was found"));
     EXPECT_EQ(Cli({"--version"}).out, "zarventa-cli 1.60\n");
 }
 
