@@ -21,12 +21,10 @@ std::optional<TextPlace> FindCharacter(std::u16string_view text, Stop stop) {
     std::size_t i = 0;
     while (i < text.size()) {
         const char16_t unit = text[i];
-        std::size_t length = 1;
-        if (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            length = 2;
-        } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            length = 2;
-        }
+        const bool hasNext = i + 1 < text.size();
+        const bool pair = hasNext && ((unit == u'\r' && text[i + 1] == u'\n') ||
+                                      (IsHighSurrogate(unit) && IsLowSurrogate(text[i + 1])));
+        const std::size_t length = pair ? 2 : 1;
         place.index = i;
         if (stop(text.substr(i, length))) {
             return place;

@@ -124,12 +124,7 @@ TEST(DecodeCommand, KeywordSelectionRestsOnTheLastCharacterLookedUp) {
 TEST(DecodeCommand, CancelLetsExactlyOneMoreSymbolThrough) {
     FakeHost host;
     PlantSymbols(host.carrier, kTamikStep, u"abcdefgh***");
-    host.onYield = [](FakeHost& h, int yield) {
-        if (yield == 3) {
-            h.state.cancelFlag = kFlagSet;
-        }
-        return AfterYield::kGoOn;
-    };
+    host.onYield = testing::CancelAtYield(3);
     EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kCancelled);
     EXPECT_EQ(host.message, u"abc");
     EXPECT_EQ(host.DialogTexts(), std::vector{kCancelled});
@@ -139,12 +134,7 @@ TEST(DecodeCommand, CancelLetsExactlyOneMoreSymbolThrough) {
 TEST(DecodeCommand, CancelBeforeTheLastAsteriskStillEndsAtTheTerminator) {
     FakeHost host;
     PlantSymbols(host.carrier, kTamikStep, u"ab***");
-    host.onYield = [](FakeHost& h, int yield) {
-        if (yield == 5) {
-            h.state.cancelFlag = kFlagSet;
-        }
-        return AfterYield::kGoOn;
-    };
+    host.onYield = testing::CancelAtYield(5);
     EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kTerminatorFound);
     EXPECT_EQ(host.message, u"ab");
 }

@@ -288,12 +288,7 @@ TEST(EncodeCommand, CancelDuringTheWalkHidesOneMoreSymbol) {
     host.keyword = u"aalg";
     host.message = u"abcdefgh";
     const CarrierImage before = host.carrier;
-    host.onYield = [](FakeHost& h, int yield) {
-        if (yield == 3) {
-            h.state.cancelFlag = kFlagSet;
-        }
-        return AfterYield::kGoOn;
-    };
+    host.onYield = testing::CancelAtYield(3);
     EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kCancelled);
     EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingCancelled)});
     EXPECT_EQ(host.message, u"abcdefgh");
@@ -313,12 +308,7 @@ TEST(EncodeCommand, ACancelAtTheEndOfTheWalkIsClearedByTheVerification) {
     FakeHost host;
     host.message = u"ab";
     // Yields 1 to 5 precede a, b, *, *, *; yield 6 precedes the end of the text.
-    host.onYield = [](FakeHost& h, int yield) {
-        if (yield == 6) {
-            h.state.cancelFlag = kFlagSet;
-        }
-        return AfterYield::kGoOn;
-    };
+    host.onYield = testing::CancelAtYield(6);
     EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
     EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingComplete)});
 }
@@ -329,12 +319,7 @@ TEST(EncodeCommand, ACancelDuringTheVerificationEndsTheWholeRun) {
     for (const int cancelAt : {7, 9}) {
         FakeHost host;
         host.message = u"ab";
-        host.onYield = [cancelAt](FakeHost& h, int yield) {
-            if (yield == cancelAt) {
-                h.state.cancelFlag = kFlagSet;
-            }
-            return AfterYield::kGoOn;
-        };
+        host.onYield = testing::CancelAtYield(cancelAt);
         EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kVerificationCancelled);
         EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingCancelledUnchecked)});
         EXPECT_EQ(host.message, u"ab");
@@ -348,12 +333,7 @@ TEST(EncodeCommand, ACancelBeforeTheLastSymbolOfTheVerificationStillLetsItFinish
     // Yield 11 precedes the last asterisk: the verification ends at the terminator.
     FakeHost host;
     host.message = u"ab";
-    host.onYield = [](FakeHost& h, int yield) {
-        if (yield == 11) {
-            h.state.cancelFlag = kFlagSet;
-        }
-        return AfterYield::kGoOn;
-    };
+    host.onYield = testing::CancelAtYield(11);
     EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
     EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingComplete)});
 }

@@ -78,4 +78,15 @@ class FakeHost : public CommandHost {
     std::u16string DecimalSeparator() const override { return separator; }
 };
 
+// An onYield that asks for a cancel at the yield with the given number, as the user
+// would between two symbols.
+inline std::function<AfterYield(FakeHost&, int)> CancelAtYield(int cancelAt) {
+    return [cancelAt](FakeHost& host, int yield) {
+        if (yield == cancelAt) {
+            host.state.cancelFlag = kFlagSet;
+        }
+        return AfterYield::kGoOn;
+    };
+}
+
 }  // namespace zarventa::testing

@@ -50,13 +50,13 @@ TEST(MessageText, DecodesUtf16OfEitherByteOrderByItsMark) {
         {"\xFF\xFE\xE9\0\xAC\x20"sv, u"\u00e9\u20ac"},
         {"\xFE\xFF\xD8\x3D\xDE\x00"sv, u"\U0001F600"},  // a surrogate pair
         {"\xFF\xFE"sv, u""},
-        {"\xFF\xFE\xFF\xFE" "a\0"sv, u"\ufeffa"},  // only the first mark is dropped
+        {"\xFF\xFE\xFF\xFE\x61\0"sv, u"\ufeffa"},  // only the first mark is dropped
         // Line breaks of every kind become CR LF.
-        {"\xFF\xFE" "a\0\n\0b\0\r\0\n\0c\0\r\0d\0"sv, u"a\r\nb\r\nc\r\nd"},
+        {"\xFF\xFE\x61\0\n\0b\0\r\0\n\0c\0\r\0d\0"sv, u"a\r\nb\r\nc\r\nd"},
         // Malformed: an odd last byte, and surrogates without their partner.
-        {"\xFF\xFE" "a\0b"sv, u"a\ufffd"},
+        {"\xFF\xFE\x61\0b"sv, u"a\ufffd"},
         {"\xFE\xFF\0a\xD8\0"sv, u"a\ufffd"},
-        {"\xFF\xFE\0\xD8" "a\0"sv, u"\ufffda"},
+        {"\xFF\xFE\0\xD8\x61\0"sv, u"\ufffda"},
         {"\xFF\xFE\0\xDC\0\xD8"sv, u"\ufffd\ufffd"},
     };
     for (const Case& c : cases) {
