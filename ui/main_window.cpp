@@ -157,6 +157,13 @@ bool MainWindow::ShowPicture(CarrierImage image) {
     return true;
 }
 
+void MainWindow::OpenPictureFile(const QString& path) {
+    if (running_) {
+        return;
+    }
+    fileCommands_->OpenFile(path);
+}
+
 void MainWindow::RunFileCommand(void (FileCommands::*command)()) {
     if (running_) {
         return;
