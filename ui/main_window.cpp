@@ -75,7 +75,7 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
     fileCommands_ = std::make_unique<FileCommands>(*this, services_.fileDialogs,
                                                    services_.messageDialogs, programDirectory);
     helpCommands_ =
-        std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.programStarter,
+        std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
                                        HelpDocumentDirectories(programDirectory));
     ConnectCommands();
 
