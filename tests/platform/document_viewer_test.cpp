@@ -54,7 +54,7 @@ class DocumentViewerTest : public ::testing::Test {
 
     // An opener that writes its arguments beside itself, then runs `body` (shell code).
     QString Opener(const QString& body, const QString& name = u"opener"_s) {
-        const QString path = directory.filePath(name);
+        QString path = directory.filePath(name);
         WriteFile(path,
                   ("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.arguments\"\n" + body + "\n").toUtf8());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
