@@ -7,7 +7,9 @@
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace zarventa {
@@ -15,9 +17,19 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Room for the documents' lines of up to 88 characters, and 40 of them.
-constexpr int kColumns = 90;
+// The window is as wide as the document's longest line, within these bounds, and this
+// many lines high; the screen bounds both.
+constexpr int kFewestColumns = 60;
+constexpr int kMostColumns = 120;
 constexpr int kLines = 40;
+
+int LongestLine(const QString& text) {
+    qsizetype longest = 0;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        longest = std::max(longest, line.size());
+    }
+    return static_cast<int>(std::clamp<qsizetype>(longest, kFewestColumns, kMostColumns));
+}
 
 QString CannotRead(const QFile& file) {
     return u"the file cannot be read: "_s + file.errorString();
@@ -63,11 +75,29 @@ QWidget* OpenTextDocumentWindow(QWidget* parent, const QString& title, const QSt
     }
 
     const QFontMetrics metrics(window->font());
-    QSize size(metrics.horizontalAdvance(u'M') * kColumns, metrics.lineSpacing() * kLines);
+    // The text's width and height, and around it the document's margins, the frame and
+    // the scroll bar.
+    const int around =
+        2 * (static_cast<int>(window->document()->documentMargin()) + window->frameWidth()) + 1;
+    QSize size(metrics.horizontalAdvance(QString(LongestLine(text), u'M')) + around +
+                   window->verticalScrollBar()->sizeHint().width(),
+               metrics.lineSpacing() * kLines + around);
+    QRect available;
     if (const QScreen* screen = window->screen(); screen != nullptr) {
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        available = screen->availableGeometry();
+        size = size.boundedTo(available.size() * 9 / 10);
     }
     window->resize(size);
+    // Over the window it belongs to, inside the screen.
+    if (parent != nullptr && !available.isEmpty()) {
+        QRect placed(QPoint(), size);
+        placed.moveCenter(parent->window()->geometry().center());
+        placed.moveTop(
+            std::clamp(placed.top(), available.top(), available.bottom() - size.height()));
+        placed.moveLeft(
+            std::clamp(placed.left(), available.left(), available.right() - size.width()));
+        window->move(placed.topLeft());
+    }
     window->show();
     return window;
 }
