@@ -22,9 +22,8 @@ sanitize_status=0
 # tests/lsan.supp would be the place for one, passed through LSAN_OPTIONS.
 (cd build-sanitize && ctest --output-on-failure --parallel "$jobs" -LE lint) || sanitize_status=$?
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DZARVENTA_WERROR=ON \
-    -DZARVENTA_TESTS=ON -DZARVENTA_BENCHMARKS=ON >/dev/null
+# The Release build, which scripts/package.sh packages as it stands.
+scripts/configure-release.sh
 cmake --build build --parallel "$jobs"
 set +e
 # clang-tidy takes minutes on two cores, so it runs only when asked for: ZARVENTA_LINT=1

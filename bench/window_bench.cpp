@@ -127,7 +127,7 @@ void WindowEncode(benchmark::State& state) {
     testing::FakePlatform platform;
     GapMeasuringEventYield eventYield;
     MainWindow window(
-        {platform.messageDialogs, platform.fileDialogs, eventYield, platform.programStarter});
+        {platform.messageDialogs, platform.fileDialogs, eventYield, platform.documentViewer});
     window.show();
     QApplication::processEvents();
     double maxGapMs = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform_services.h"
+#include "platform/qt_document_viewer.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_message_dialogs.h"
 #include "platform/qt_program_starter.h"
@@ -12,14 +13,15 @@ namespace zarventa {
 class QtPlatformServices {
   public:
     PlatformServices Services() {
-        return {messageDialogs_, fileDialogs_, eventYield_, programStarter_};
+        return {messageDialogs_, fileDialogs_, eventYield_, documentViewer_};
     }
 
   private:
     QtMessageDialogs messageDialogs_;
     QtFileDialogs fileDialogs_;
     ThrottledEventYield eventYield_;
-    QtProgramStarter programStarter_;
+    QtProgramStarter editorStarter_;
+    QtDocumentViewer documentViewer_{editorStarter_, messageDialogs_};
 };
 
 }  // namespace zarventa

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, and nothing that is already there.
-#   scripts/setup.sh run    packages to build and run the program
-#   scripts/setup.sh test   those plus what the test suite, benchmarks and fuzzers need
+#   scripts/setup.sh run      packages to build and run the program
+#   scripts/setup.sh package  those plus what making the Debian package needs
+#   scripts/setup.sh test     all of those plus what the test suite, benchmarks and fuzzers
+#                             need
 set -euo pipefail
 
-run_packages=(cmake g++ ninja-build qt6-base-dev)
+# rsvg-convert (librsvg2-bin) renders the icon's sizes.
+run_packages=(cmake g++ ninja-build qt6-base-dev librsvg2-bin)
+# CPack's dependency list comes from dpkg-shlibdeps (dpkg-dev), which it runs on the
+# programs that file(1) finds.
+package_packages=(dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3-pil
-    xvfb x11-utils clang libclang-rt-14-dev clang-tidy fonts-dejavu-core time desktop-file-utils)
+    xvfb x11-utils clang libclang-rt-14-dev clang-tidy fonts-dejavu-core time desktop-file-utils
+    lintian appstream man-db bash-completion)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 1 ;;
+    package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 run|package|test" >&2; exit 1 ;;
 esac
 
 missing=()

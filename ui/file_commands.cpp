@@ -49,6 +49,11 @@ void FileCommands::Open() {
     if (path.isEmpty()) {
         return;
     }
+    OpenFile(path);
+}
+
+void FileCommands::OpenFile(const QString& chosen) {
+    const QString path = QFileInfo(chosen).absoluteFilePath();
     PictureLoadResult loaded = LoadPicture(path);
     if (!loaded.carrier) {
         ShowFailure(u"open"_s, path, loaded.error);

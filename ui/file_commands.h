@@ -19,6 +19,9 @@ class FileCommands {
                  QString programDirectory);
 
     void Open();
+    // Open after its dialog: opens the picture at `path` (relative to the working
+    // directory when it is not absolute).
+    void OpenFile(const QString& path);
     void Save();
     void SaveAs();
     void LoadMessage();

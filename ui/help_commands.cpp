@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "platform/document_viewer.h"
 #include "platform/message_dialogs.h"
-#include "platform/program_starter.h"
 #include "ui/install_dirs.h"
 
 namespace zarventa {
@@ -39,16 +39,11 @@ QString HelpDocumentPath(const QString& name, const QStringList& directories) {
     return directories.isEmpty() ? name : QDir(directories.front()).filePath(name);
 }
 
-QStringList DocumentOpeners() {
-    return {u"xdg-open"_s, u"gedit"_s, u"mousepad"_s,         u"kate"_s,
-            u"xed"_s,      u"pluma"_s, u"gnome-text-editor"_s};
-}
-
 HelpCommands::HelpCommands(QWidget* parent, MessageDialogs& messageDialogs,
-                           ProgramStarter& programStarter, QStringList documentDirectories)
+                           DocumentViewer& documentViewer, QStringList documentDirectories)
     : parent_(parent),
       messageDialogs_(messageDialogs),
-      programStarter_(programStarter),
+      documentViewer_(documentViewer),
       documentDirectories_(std::move(documentDirectories)) {}
 
 void HelpCommands::About() {
@@ -64,17 +59,7 @@ void HelpCommands::License() {
 }
 
 void HelpCommands::OpenDocument(const QString& name) {
-    const QString path = HelpDocumentPath(name, documentDirectories_);
-    // Arguments, never a shell line: the path reaches the editor whole, whatever it holds.
-    for (const QString& opener : DocumentOpeners()) {
-        if (programStarter_.Start(opener, {path})) {
-            return;
-        }
-    }
-    const QString text =
-        u"Zarventa cannot open %1: no text editor could be started.  The document is at \"%2\"."_s
-            .arg(name, QDir::toNativeSeparators(path));
-    messageDialogs_.Show(parent_, {text, {}, false});
+    documentViewer_.Show(parent_, HelpDocumentPath(name, documentDirectories_));
 }
 
 }  // namespace zarventa

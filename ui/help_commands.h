@@ -1,7 +1,7 @@
 #pragma once
 
-// The Help menu: the About box, and the two documents opened in the desktop's text
-// editor.
+// The Help menu: the About box, and the two documents handed to the document viewer
+// (the desktop's viewer, an editor, or a window of the program's own).
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@ class QWidget;
 namespace zarventa {
 
 class MessageDialogs;
-class ProgramStarter;
+class DocumentViewer;
 
 inline constexpr char16_t kHowToUseDocument[] = u"HowToUse.txt";
 inline constexpr char16_t kLicenseDocument[] = u"License.txt";
@@ -25,16 +25,12 @@ QString AboutText();
 QStringList HelpDocumentDirectories(const QString& programDirectory);
 
 // The document `name` in the first of `directories` that holds it. When none does, the
-// path in the first directory all the same: the editor then says that it is missing.
+// path in the first directory all the same: the viewer then says that it is missing.
 QString HelpDocumentPath(const QString& name, const QStringList& directories);
-
-// The programs tried in turn to open a document, each with the document's path as its
-// one argument: the desktop's own way first, then plain-text editors of Linux desktops.
-QStringList DocumentOpeners();
 
 class HelpCommands {
   public:
-    HelpCommands(QWidget* parent, MessageDialogs& messageDialogs, ProgramStarter& programStarter,
+    HelpCommands(QWidget* parent, MessageDialogs& messageDialogs, DocumentViewer& documentViewer,
                  QStringList documentDirectories);
 
     void About();
@@ -46,7 +42,7 @@ class HelpCommands {
 
     QWidget* parent_;
     MessageDialogs& messageDialogs_;
-    ProgramStarter& programStarter_;
+    DocumentViewer& documentViewer_;
     QStringList documentDirectories_;
 };
 

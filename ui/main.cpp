@@ -1,18 +1,60 @@
-// Zarventa: starts the main window and runs until it closes.
+// Zarventa: starts the main window, opens the picture named on the command line in it,
+// and runs until the window closes. --help and --version need no display.
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/qt_platform_services.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
+#include "ui/program_arguments.h"
+
+namespace {
+
+// Prints `text` to standard output; fails when it cannot be written whole (a full disk,
+// a closed pipe), as a packager's script would want to know.
+int Print(const std::string& text) {
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    using zarventa::ProgramArguments;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ProgramArguments parsed = zarventa::ParseProgramArguments(args);
+    switch (parsed.action) {
+        case ProgramArguments::Action::kHelp:
+            return Print(zarventa::ProgramHelpText());
+        case ProgramArguments::Action::kVersion:
+            return Print(zarventa::ProgramVersionText());
+        case ProgramArguments::Action::kUsageError:
+            std::fprintf(stderr, "zarventa: %s\nTry 'zarventa --help'.\n", parsed.error.c_str());
+            return 1;
+        case ProgramArguments::Action::kRun:
+            break;
+    }
+
+    // Qt sees only the program's name: the picture's name is never taken for one of
+    // Qt's own options (such as -style), whatever it is.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("Zarventa"));
     QApplication::setWindowIcon(zarventa::AppIcon());
 
     zarventa::QtPlatformServices platform;
     zarventa::MainWindow window(platform.Services());
     window.show();
+    if (parsed.picture) {
+        // Once the window is on the screen, so that a refusal's dialog stands over it.
+        const QString picture = QFile::decodeName(parsed.picture->c_str());
+        QTimer::singleShot(0, &window, [&window, picture] { window.OpenPictureFile(picture); });
+    }
     return QApplication::exec();
 }

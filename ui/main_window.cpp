@@ -75,7 +75,7 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
     fileCommands_ = std::make_unique<FileCommands>(*this, services_.fileDialogs,
                                                    services_.messageDialogs, programDirectory);
     helpCommands_ =
-        std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.programStarter,
+        std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
                                        HelpDocumentDirectories(programDirectory));
     ConnectCommands();
 
@@ -155,6 +155,13 @@ bool MainWindow::ShowPicture(CarrierImage image) {
     pictureView_->show();
     pixelCounter_->setText(QString::number(static_cast<std::int64_t>(pixelCount)));
     return true;
+}
+
+void MainWindow::OpenPictureFile(const QString& path) {
+    if (running_) {
+        return;
+    }
+    fileCommands_->OpenFile(path);
 }
 
 void MainWindow::RunFileCommand(void (FileCommands::*command)()) {

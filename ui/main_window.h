@@ -39,6 +39,10 @@ class MainWindow final : public QMainWindow {
     // count. Refused while a command runs.
     bool ShowPicture(CarrierImage image);
 
+    // Opens the picture at `path` as File > Open does once its dialog has chosen it.
+    // Refused while a command runs.
+    void OpenPictureFile(const QString& path);
+
     bool Running() const { return running_; }
     WindowCommandHost& Host() { return *host_; }
     const WindowActions& Actions() const { return actions_; }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/platform_services.h"
+#include "platform/testing/recording_document_viewer.h"
 #include "platform/testing/recording_message_dialogs.h"
-#include "platform/testing/recording_program_starter.h"
 #include "platform/testing/scripted_file_dialogs.h"
 #include "platform/testing/stepped_event_yield.h"
 
@@ -13,10 +13,10 @@ struct FakePlatform {
     RecordingMessageDialogs messageDialogs;
     ScriptedFileDialogs fileDialogs;
     SteppedEventYield eventYield;
-    RecordingProgramStarter programStarter;
+    RecordingDocumentViewer documentViewer;
 
     PlatformServices Services() {
-        return {messageDialogs, fileDialogs, eventYield, programStarter};
+        return {messageDialogs, fileDialogs, eventYield, documentViewer};
     }
 };
 

@@ -1,6 +1,7 @@
 // `cmake --install` into a fresh prefix: the programs, the documents, the desktop entry
-// and the icon where the freedesktop conventions expect them, and the installed program
-// finding its documents.
+// with its metadata, the icons, the manual pages and the completion where the
+// freedesktop and Debian conventions expect them, and the installed program finding its
+// documents.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 
+#include "platform/picture_file.h"
 #include "tests/support/test_files.h"
-#include "ui/app_icon.h"
 #include "ui/help_commands.h"
 
 namespace zarventa {
@@ -64,13 +67,30 @@ class InstallTest : public ::testing::Test {
 
 QTemporaryDir* InstallTest::prefix_ = nullptr;
 
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+QString IconPath(int size) {
+    return u"share/icons/hicolor/%1x%1/apps/zarventa.png"_s.arg(size);
+}
+
 TEST_F(InstallTest, PutsEveryFileWhereTheDesktopLooks) {
-    for (const char* relative :
-         {"bin/zarventa", "bin/zarventa-cli", "share/zarventa/HowToUse.txt",
-          "share/zarventa/License.txt", "share/applications/zarventa.desktop",
-          "share/icons/hicolor/32x32/apps/zarventa.png"}) {
-        const QFileInfo file(Installed(QString::fromLatin1(relative)));
-        EXPECT_TRUE(file.isFile()) << relative;
+    QStringList files{u"bin/zarventa"_s,
+                      u"bin/zarventa-cli"_s,
+                      u"share/zarventa/HowToUse.txt"_s,
+                      u"share/zarventa/License.txt"_s,
+                      u"share/applications/org.zarventa.Zarventa.desktop"_s,
+                      u"share/metainfo/org.zarventa.Zarventa.metainfo.xml"_s,
+                      u"share/icons/hicolor/scalable/apps/zarventa.svg"_s,
+                      u"share/man/man1/zarventa.1.gz"_s,
+                      u"share/man/man1/zarventa-cli.1.gz"_s,
+                      u"share/bash-completion/completions/zarventa-cli"_s,
+                      u"share/doc/zarventa/copyright"_s,
+                      u"share/doc/zarventa/changelog.Debian.gz"_s};
+    for (const int size : kIconSizes) {
+        files << IconPath(size);
+    }
+    for (const QString& relative : files) {
+        EXPECT_TRUE(QFileInfo(Installed(relative)).isFile()) << relative.toStdString();
     }
     for (const char* program : {"bin/zarventa", "bin/zarventa-cli"}) {
         EXPECT_TRUE(QFileInfo(Installed(QString::fromLatin1(program))).isExecutable()) << program;
@@ -81,8 +101,10 @@ TEST_F(InstallTest, PutsEveryFileWhereTheDesktopLooks) {
               Contents(QString::fromUtf8(ZARVENTA_SOURCE_DIR "/docs/HowToUse.txt")));
 }
 
-TEST_F(InstallTest, TheDesktopEntryIsValidAndStartsTheProgramWithoutAFileArgument) {
-    const QString entry = Installed(u"share/applications/zarventa.desktop"_s);
+// The desktop entry is named by the AppStream id, and offers "Open with Zarventa" for
+// every kind of picture that Open reads.
+TEST_F(InstallTest, TheDesktopEntryIsValidAndOpensEveryPictureThatOpenReads) {
+    const QString entry = Installed(u"share/applications/org.zarventa.Zarventa.desktop"_s);
     const ProgramRun validate = RunProgram(u"desktop-file-validate"_s, {entry});
     EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();
     EXPECT_FALSE(validate.output.contains(u"error:"_s)) << validate.output.toStdString();
@@ -92,21 +114,66 @@ TEST_F(InstallTest, TheDesktopEntryIsValidAndStartsTheProgramWithoutAFileArgumen
     desktop.beginGroup(u"Desktop Entry"_s);
     EXPECT_EQ(desktop.value(u"Type"_s).toString(), u"Application");
     EXPECT_EQ(desktop.value(u"Name"_s).toString(), u"Zarventa");
-    EXPECT_EQ(desktop.value(u"Exec"_s).toString(), u"zarventa");
+    EXPECT_EQ(desktop.value(u"Exec"_s).toString(), u"zarventa %f");
     EXPECT_EQ(desktop.value(u"Icon"_s).toString(), u"zarventa");
-    EXPECT_FALSE(desktop.contains(u"MimeType"_s));
     // QSettings reads "Utility;Graphics;" as it stands: no list separator in INI.
-    EXPECT_EQ(QString::fromUtf8(Contents(entry)).count(u"\nCategories=Utility;Graphics;\n"_s), 1);
+    const QString text = QString::fromUtf8(Contents(entry));
+    EXPECT_EQ(text.count(u"\nCategories=Utility;Graphics;\n"_s), 1);
+
+    // Read from the text: QSettings stops a value at its first ";".
+    const QStringList lines = text.split(u'\n');
+    const auto mimeLine = std::ranges::find_if(
+        lines, [](const QString& line) { return line.startsWith(u"MimeType="_s); });
+    ASSERT_NE(mimeLine, lines.end());
+    ASSERT_TRUE(mimeLine->endsWith(u';')) << mimeLine->toStdString();
+    const QStringList mimeTypes = mimeLine->mid(9).split(u';', Qt::SkipEmptyParts);
+    EXPECT_EQ(mimeTypes.front(), u"image/bmp");
+    // Every file name pattern of Open's dialog, as the desktop's MIME database names it.
+    QString patterns = OtherPicturesFilter() + u" *.bmp"_s;
+    patterns = patterns.mid(patterns.indexOf(u'(') + 1).remove(u')');
+    const QMimeDatabase database;
+    for (const QString& pattern : patterns.split(u' ', Qt::SkipEmptyParts)) {
+        const QString name =
+            database.mimeTypeForFile(u"picture"_s + pattern.mid(1), QMimeDatabase::MatchExtension)
+                .name();
+        EXPECT_TRUE(mimeTypes.contains(name)) << pattern.toStdString() << " " << name.toStdString();
+    }
+    // The AppStream metadata provides the same types and launches this entry.
+    const QString metainfo = QString::fromUtf8(
+        Contents(Installed(u"share/metainfo/org.zarventa.Zarventa.metainfo.xml"_s)));
+    EXPECT_TRUE(metainfo.contains(
+        u"<launchable type=\"desktop-id\">org.zarventa.Zarventa.desktop</launchable>"_s));
+    for (const QString& type : mimeTypes) {
+        EXPECT_TRUE(metainfo.contains(u"<mediatype>%1</mediatype>"_s.arg(type)))
+            << type.toStdString();
+    }
 }
 
-TEST_F(InstallTest, TheIconIsTheWindowsOwnAsA32By32Png) {
-    const QString path = Installed(u"share/icons/hicolor/32x32/apps/zarventa.png"_s);
-    EXPECT_TRUE(Contents(path).startsWith("\x89PNG\r\n\x1A\n"));
-    const QImage icon(path);
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.size(), QSize(32, 32));
-    const QImage expected = AppIconImage().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32), expected);
+TEST_F(InstallTest, TheMetadataIsValidAppStream) {
+    const ProgramRun validate = RunProgram(
+        u"appstreamcli"_s, {u"validate"_s, u"--no-net"_s,
+                            Installed(u"share/metainfo/org.zarventa.Zarventa.metainfo.xml"_s)});
+    EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();
+}
+
+// One drawing, rendered at each size: every size is sharp rather than scaled from one.
+TEST_F(InstallTest, TheIconIsRenderedAtEverySizeFromItsScalableDrawing) {
+    EXPECT_EQ(Contents(Installed(u"share/icons/hicolor/scalable/apps/zarventa.svg"_s)),
+              Contents(QString::fromUtf8(ZARVENTA_SOURCE_DIR "/packaging/zarventa.svg")));
+    for (const int size : kIconSizes) {
+        SCOPED_TRACE(size);
+        const QString path = Installed(IconPath(size));
+        EXPECT_TRUE(Contents(path).startsWith("\x89PNG\r\n\x1A\n"));
+        const QImage icon(path);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        // The frame fills the corners' neighbourhood and the picture the middle, so the
+        // drawing covers the whole square in colour.
+        const QColor middle = icon.pixelColor(size / 2, size / 2);
+        EXPECT_EQ(icon.pixelColor(size / 8, size / 2).alpha(), 255);
+        EXPECT_EQ(middle.alpha(), 255);
+        EXPECT_NE(middle, icon.pixelColor(size / 2, size / 32));
+    }
 }
 
 TEST_F(InstallTest, TheInstalledProgramFindsItsDocumentsInItsDataDirectory) {

@@ -309,7 +309,7 @@ TEST(ThrottledWindow, TheBoxEndsShowingTheMessageThatTheCommandsLeft) {
     FakePlatform platform;
     ThrottledEventYield throttled;
     MainWindow window(
-        {platform.messageDialogs, platform.fileDialogs, throttled, platform.programStarter});
+        {platform.messageDialogs, platform.fileDialogs, throttled, platform.documentViewer});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* messageBox = window.findChild<QPlainTextEdit*>(u"rtbMsg"_s);

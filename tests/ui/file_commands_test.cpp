@@ -460,6 +460,46 @@ TEST_F(FileCommandsTest, APictureOpenedEncodedSavedAndReopenedGivesTheMessageBac
     EXPECT_EQ(DialogsAsked(), 3u);
 }
 
+// `zarventa PICTURE` opens PICTURE as File > Open does once its dialog has chosen it:
+// the same picture, path, counters and refusals, one window each way.
+TEST_F(FileCommandsTest, APictureNamedAtStartOpensAsFileOpenDoes) {
+    const QString bitmap = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(20, 15, 11));
+    const QString png = PathOf(u"photo.png"_s);
+    ASSERT_TRUE(ImageFromCarrier(testing::NoisyCarrier(9, 6, 12)).save(png, "PNG"));
+    const QString notAPicture = PathOf(u"notes.bmp"_s);
+    WriteFile(notAPicture, "just some text, not a picture");
+    for (const QString& path : {bitmap, png, notAPicture, PathOf(u"missing.bmp"_s)}) {
+        SCOPED_TRACE(path.toStdString());
+        FakePlatform fromMenuPlatform;
+        MainWindow fromMenu(fromMenuPlatform.Services());
+        fromMenuPlatform.fileDialogs.answers.push_back(path);
+        fromMenu.Actions().open->trigger();
+        FakePlatform atStartPlatform;
+        MainWindow atStart(atStartPlatform.Services());
+        atStart.OpenPictureFile(path);
+
+        EXPECT_EQ(DialogTextsOf(atStartPlatform), DialogTextsOf(fromMenuPlatform));
+        EXPECT_TRUE(atStartPlatform.fileDialogs.asked.empty());
+        EXPECT_EQ(atStart.Files().PicturePath(), fromMenu.Files().PicturePath());
+        EXPECT_EQ(atStart.Host().Carrier(), fromMenu.Host().Carrier());
+        const auto* pixels = atStart.findChild<QLabel*>(u"lblLnP"_s);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(pixels->text(), fromMenu.findChild<QLabel*>(u"lblLnP"_s)->text());
+    }
+}
+
+TEST_F(FileCommandsTest, APictureNamedAtStartIsFoundFromTheWorkingDirectory) {
+    const QString path = PlaceBitmap(u"here.bmp"_s, testing::NoisyCarrier(4, 3, 13));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(directory.path()));
+    window->OpenPictureFile(u"here.bmp"_s);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(platform.messageDialogs.shown.empty());
+    EXPECT_EQ(pixelCounter->text(), u"12");
+    EXPECT_EQ(QFileInfo(window->Files().PicturePath()), QFileInfo(path));
+    EXPECT_TRUE(QFileInfo(window->Files().PicturePath()).isAbsolute());
+}
+
 // The pixel count is the commands' single-precision W x H, in plain digits.
 TEST_F(WindowTest, ThePixelCounterShowsTheSinglePrecisionProductInPlainDigits) {
     const struct {

@@ -1,4 +1,4 @@
-// The Help menu: the About box, and the documents handed to an editor.
+// The Help menu: the About box, and the documents handed to the document viewer.
 
 #include "ui/help_commands.h"
 
@@ -47,22 +47,21 @@ TEST_F(WindowTest, AboutShowsOneInformationBoxAndChangesNothing) {
     EXPECT_EQ(window->Host().Message(), u"abc");
     EXPECT_EQ(keywordBox->text(), u"Tamik");
     EXPECT_EQ(lengthCounter->text(), u"3");
-    EXPECT_TRUE(platform.programStarter.started.empty());
+    EXPECT_TRUE(platform.documentViewer.shown.empty());
 }
 
-TEST_F(WindowTest, HowToUseAndLicenseStartTheDesktopsOpenerOnceEachTimeAndChangeNothing) {
+TEST_F(WindowTest, HowToUseAndLicenseShowTheirDocumentOnceEachTimeAndChangeNothing) {
     TypeMessage(u"abc"_s);
     const CarrierImage before = pictureView->Image();
     for (const char* item : {"mnuHowToUse", "mnuHowToUse", "mnuLicense"}) {
         Action(item)->trigger();
     }
-    const auto& started = platform.programStarter.started;
-    ASSERT_EQ(started.size(), 3u);
+    const auto& shown = platform.documentViewer.shown;
+    ASSERT_EQ(shown.size(), 3u);
     const QString expectedNames[] = {u"HowToUse.txt"_s, u"HowToUse.txt"_s, u"License.txt"_s};
-    for (std::size_t i = 0; i < started.size(); ++i) {
-        EXPECT_EQ(started[i].program, u"xdg-open");
-        ASSERT_EQ(started[i].arguments.size(), 1);
-        const QFileInfo document(started[i].arguments[0]);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].parent, window.get());
+        const QFileInfo document(shown[i].path);
         EXPECT_TRUE(document.isAbsolute());
         EXPECT_EQ(document.fileName(), expectedNames[i]);
     }
@@ -74,57 +73,19 @@ TEST_F(WindowTest, HowToUseAndLicenseStartTheDesktopsOpenerOnceEachTimeAndChange
     EXPECT_EQ(pictureView->Image(), before);
 }
 
-// A path with spaces and shell characters reaches the program as one argument.
-TEST(HelpCommands, APathWithSpacesAndShellCharactersReachesTheEditorWhole) {
+// A path with spaces and shell characters reaches the viewer as it is.
+TEST(HelpCommands, APathWithSpacesAndShellCharactersReachesTheViewerWhole) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString directory = root.filePath(u"My Documents; rm -rf $HOME & 'quoted' \"too\""_s);
     PlaceDocument(directory, u"HowToUse.txt"_s);
     RecordingMessageDialogs dialogs;
-    RecordingProgramStarter starter;
-    HelpCommands help(nullptr, dialogs, starter, {directory});
+    RecordingDocumentViewer viewer;
+    HelpCommands help(nullptr, dialogs, viewer, {directory});
     help.HowToUse();
-    ASSERT_EQ(starter.started.size(), 1u);
-    EXPECT_EQ(starter.started[0].program, u"xdg-open");
-    EXPECT_EQ(starter.started[0].arguments, QStringList{directory + u"/HowToUse.txt"_s});
+    ASSERT_EQ(viewer.shown.size(), 1u);
+    EXPECT_EQ(viewer.shown[0].path, directory + u"/HowToUse.txt"_s);
     EXPECT_TRUE(dialogs.shown.empty());
-}
-
-// Starts only the programs it is told exist.
-class SomeProgramsStarter final : public ProgramStarter {
-  public:
-    explicit SomeProgramsStarter(QSet<QString> existing) : existing_(std::move(existing)) {}
-    bool Start(const QString& program, const QStringList& arguments) override {
-        tried.push_back(program);
-        EXPECT_EQ(arguments.size(), 1);
-        return existing_.contains(program);
-    }
-    QStringList tried;
-
-  private:
-    QSet<QString> existing_;
-};
-
-TEST(HelpCommands, WithoutTheDesktopsOpenerAPlainTextEditorIsTried) {
-    RecordingMessageDialogs dialogs;
-    SomeProgramsStarter starter({u"mousepad"_s, u"kate"_s});
-    HelpCommands help(nullptr, dialogs, starter, {u"/opt/zarventa"_s});
-    help.License();
-    EXPECT_EQ(starter.tried, (QStringList{u"xdg-open"_s, u"gedit"_s, u"mousepad"_s}));
-    EXPECT_TRUE(dialogs.shown.empty());
-}
-
-TEST(HelpCommands, WhenNoEditorStartsADialogSaysSoAndWhereTheDocumentIs) {
-    RecordingMessageDialogs dialogs;
-    SomeProgramsStarter starter({});
-    HelpCommands help(nullptr, dialogs, starter, {u"/opt/zarventa"_s});
-    help.HowToUse();
-    EXPECT_EQ(starter.tried, DocumentOpeners());
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text,
-              u"Zarventa cannot open HowToUse.txt: no text editor could be started.  The "
-              u"document is at \"/opt/zarventa/HowToUse.txt\"."_s);
-    EXPECT_TRUE(dialogs.shown[0].title.isEmpty());
 }
 
 TEST(HelpDocumentPath, TakesTheFirstDirectoryThatHoldsTheDocumentElseTheFirstOfAll) {

@@ -31,7 +31,7 @@ class WindowHostTest : public ::testing::Test {
     void MakeWindow(std::function<void(CommandHost&)> encode) {
         window = std::make_unique<MainWindow>(
             PlatformServices{platform.messageDialogs, platform.fileDialogs, gate,
-                             platform.programStarter},
+                             platform.documentViewer},
             WindowCommands{std::move(encode), {}});
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

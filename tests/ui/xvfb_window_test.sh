@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display, finds its window by its caption,
 # takes a screenshot of it and checks that it shows the window, then ends the program.
-#   tests/ui/xvfb_window_test.sh build/ui/zarventa
+# With --open-picture the program is started as a file manager's "Open with" starts it,
+# with a picture's name, and the picture must show in the window.
+#   tests/ui/xvfb_window_test.sh build/ui/zarventa [--open-picture]
 set -euo pipefail
 
 program=$1
+open_picture=${2:-}
 caption="Zarventa v1.60"
 work=$(mktemp -d)
 xvfb_pid=""
@@ -37,8 +40,16 @@ xvfb_pid=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
+arguments=()
+if [[ "$open_picture" == --open-picture ]]; then
+    # A pure red 40 x 30 bitmap, in a folder whose name has a space.
+    mkdir "$work/my pictures"
+    convert -size 40x30 xc:'#FF0000' "bmp3:$work/my pictures/red.bmp"
+    arguments=("$work/my pictures/red.bmp")
+fi
+
 # The real X11 platform, whatever the test run asked for.
-QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+QT_QPA_PLATFORM=xcb "$program" "${arguments[@]}" >"$work/program.log" 2>&1 &
 program_pid=$!
 wait_for xwininfo -name "$caption" || fail "no window named '$caption': $(cat "$work/program.log")"
 kill -0 "$program_pid" || fail "the program ended on its own"
@@ -71,6 +82,13 @@ echo "screenshot: $size, $colours colours"
 menu_height=$((height - 397))
 box=$(convert "$work/window.png" -crop "300x10+80+$((menu_height + 4))" -format '%k' info:)
 ((box >= 2)) || fail "nothing drawn in the keyword box"
+
+if [[ -n "$open_picture" ]]; then
+    # The picture view starts 96 pixels below the menu bar, at the left edge.
+    colour=$(convert "$work/window.png" -crop "1x1+20+$((menu_height + 96 + 15))" \
+        -format '%[hex:p{0,0}]' info:)
+    [[ "$colour" == FF0000* ]] || fail "the opened picture does not show (colour $colour)"
+fi
 
 [[ -n "${ZARVENTA_SCREENSHOT:-}" ]] && cp "$work/window.png" "$ZARVENTA_SCREENSHOT"
 kill "$program_pid"
