@@ -13,10 +13,10 @@
 #include <random>
 #include <vector>
 
-#include "platform/bitmap_format.h"
-#include "platform/byte_order.h"
-#include "platform/carrier_qimage.h"
-#include "platform/picture_file.h"
+#include "bitmap/bitmap_format.h"
+#include "bitmap/byte_order.h"
+#include "files/carrier_qimage.h"
+#include "files/picture_file.h"
 #include "tests/support/noisy_carrier.h"
 
 namespace zarventa {

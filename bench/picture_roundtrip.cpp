@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "platform/picture_file.h"
+#include "files/picture_file.h"
 
 int main(int argc, char* argv[]) {
     if (argc < 2 || argc > 3) {

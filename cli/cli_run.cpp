@@ -9,9 +9,9 @@
 #include "commands/encode_command.h"
 #include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
-#include "commands/message_text.h"
-#include "platform/message_file.h"
-#include "platform/picture_file.h"
+#include "files/message_file.h"
+#include "files/message_text.h"
+#include "files/picture_file.h"
 
 namespace zarventa::cli {
 namespace {

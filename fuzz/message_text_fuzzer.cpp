@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "commands/message_text.h"
+#include "files/message_text.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

@@ -22,10 +22,10 @@
 #include <cstdint>
 #include <span>
 
+#include "bitmap/bitmap_format.h"
+#include "bitmap/bitmap_layout.h"
+#include "files/picture_file.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/bitmap_format.h"
-#include "platform/bitmap_layout.h"
-#include "platform/picture_file.h"
 
 namespace {
 

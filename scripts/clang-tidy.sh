@@ -34,7 +34,7 @@ if [[ ${#sources[@]} -eq 0 ]]; then
 fi
 
 # Project headers only: Qt's, GoogleTest's and the standard library's are not ours.
-header_filter="^$root/(codec|commands|platform|cli|ui|fuzz|tests|bench)/"
+header_filter="^$root/(codec|commands|bitmap|files|platform|cli|ui|fuzz|tests|bench)/"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0

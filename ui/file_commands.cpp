@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "files/message_file.h"
+#include "files/picture_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_dialogs.h"
-#include "platform/message_file.h"
-#include "platform/picture_file.h"
 #include "ui/main_window.h"
 #include "ui/window_command_host.h"
 

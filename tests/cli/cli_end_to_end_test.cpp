@@ -10,10 +10,10 @@
 
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
-#include "commands/message_text.h"
-#include "external_decoders.h"
-#include "platform/picture_file.h"
+#include "files/message_text.h"
+#include "files/picture_file.h"
 #include "tests/commands/fake_host.h"
+#include "tests/support/external_decoders.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "platform/picture_file.h"
+#include "files/picture_file.h"
 #include "tests/support/test_files.h"
 #include "ui/help_commands.h"
 

@@ -9,8 +9,8 @@
 #include <QString>
 #include <vector>
 
+#include "bitmap/bitmap_format.h"
 #include "codec/carrier_image.h"
-#include "platform/bitmap_format.h"
 
 namespace zarventa::testing {
 

@@ -13,12 +13,12 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "bitmap/bitmap_format.h"
 #include "commands/dialog_texts.h"
-#include "commands/message_text.h"
-#include "platform/bitmap_format.h"
-#include "platform/carrier_qimage.h"
-#include "platform/picture_file.h"
-#include "tests/platform/carrier_matchers.h"
+#include "files/carrier_qimage.h"
+#include "files/message_text.h"
+#include "files/picture_file.h"
+#include "tests/support/carrier_matchers.h"
 #include "tests/support/noisy_carrier.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"

@@ -1,13 +1,13 @@
-#include "platform/bitmap_format.h"
+#include "bitmap/bitmap_format.h"
 
 #include <algorithm>
 #include <array>
 #include <new>
 
-#include "platform/bitmap_layout.h"
-#include "platform/bitmap_rows.h"
-#include "platform/bitmap_run_length.h"
-#include "platform/byte_order.h"
+#include "bitmap/bitmap_layout.h"
+#include "bitmap/bitmap_rows.h"
+#include "bitmap/bitmap_run_length.h"
+#include "bitmap/byte_order.h"
 
 namespace zarventa {
 namespace {

@@ -1,8 +1,8 @@
 #include <QSaveFile>
 #include <new>
 
-#include "platform/bitmap_format.h"
-#include "platform/picture_file.h"
+#include "bitmap/bitmap_format.h"
+#include "files/picture_file.h"
 
 namespace zarventa {
 namespace {

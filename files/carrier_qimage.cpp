@@ -1,4 +1,4 @@
-#include "platform/carrier_qimage.h"
+#include "files/carrier_qimage.h"
 
 #include <cstddef>
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "bitmap/bitmap_bit_fields.h"
 #include "codec/carrier_image.h"
-#include "platform/bitmap_bit_fields.h"
 
 namespace zarventa::testing {
 

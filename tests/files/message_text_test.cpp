@@ -1,4 +1,4 @@
-#include "commands/message_text.h"
+#include "files/message_text.h"
 
 #include <gtest/gtest.h>
 

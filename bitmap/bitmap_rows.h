@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "bitmap/bitmap_layout.h"
 #include "codec/carrier_image.h"
-#include "platform/bitmap_layout.h"
 
 namespace zarventa {
 

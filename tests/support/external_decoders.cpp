@@ -1,4 +1,4 @@
-#include "external_decoders.h"
+#include "tests/support/external_decoders.h"
 
 #include <QFile>
 #include <QProcess>

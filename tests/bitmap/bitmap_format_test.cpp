@@ -1,4 +1,4 @@
-#include "platform/bitmap_format.h"
+#include "bitmap/bitmap_format.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_builder.h"
-#include "carrier_matchers.h"
+#include "tests/bitmap/bitmap_builder.h"
+#include "tests/support/carrier_matchers.h"
 
 namespace zarventa {
 namespace {

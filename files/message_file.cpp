@@ -1,10 +1,10 @@
-#include "platform/message_file.h"
+#include "files/message_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <span>
 
-#include "commands/message_text.h"
+#include "files/message_text.h"
 
 namespace zarventa {
 

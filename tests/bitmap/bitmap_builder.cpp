@@ -1,4 +1,4 @@
-#include "bitmap_builder.h"
+#include "tests/bitmap/bitmap_builder.h"
 
 #include <algorithm>
 #include <cstddef>

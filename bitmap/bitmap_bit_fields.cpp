@@ -1,4 +1,4 @@
-#include "platform/bitmap_bit_fields.h"
+#include "bitmap/bitmap_bit_fields.h"
 
 #include <bit>
 

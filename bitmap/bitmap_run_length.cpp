@@ -1,4 +1,4 @@
-#include "platform/bitmap_run_length.h"
+#include "bitmap/bitmap_run_length.h"
 
 #include <algorithm>
 #include <cstddef>

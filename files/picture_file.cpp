@@ -1,4 +1,4 @@
-#include "platform/picture_file.h"
+#include "files/picture_file.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <new>
 
-#include "platform/bitmap_format.h"
-#include "platform/carrier_qimage.h"
+#include "bitmap/bitmap_format.h"
+#include "files/carrier_qimage.h"
 
 namespace zarventa {
 namespace {

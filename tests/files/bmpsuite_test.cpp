@@ -11,9 +11,9 @@
 #include <iostream>
 #include <vector>
 
-#include "carrier_matchers.h"
-#include "external_decoders.h"
-#include "platform/picture_file.h"
+#include "files/picture_file.h"
+#include "tests/support/carrier_matchers.h"
+#include "tests/support/external_decoders.h"
 
 namespace zarventa {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "bitmap/bitmap_layout.h"
 #include "codec/carrier_image.h"
-#include "platform/bitmap_layout.h"
 
 namespace zarventa {
 

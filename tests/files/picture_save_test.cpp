@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "carrier_matchers.h"
-#include "platform/bitmap_format.h"
-#include "platform/picture_file.h"
+#include "bitmap/bitmap_format.h"
+#include "files/picture_file.h"
+#include "tests/support/carrier_matchers.h"
 #include "tests/support/noisy_carrier.h"
 #include "tests/support/test_files.h"
 

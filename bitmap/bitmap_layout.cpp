@@ -1,8 +1,8 @@
-#include "platform/bitmap_layout.h"
+#include "bitmap/bitmap_layout.h"
 
 #include <algorithm>
 
-#include "platform/byte_order.h"
+#include "bitmap/byte_order.h"
 
 namespace zarventa {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "largest_allocation.h"
-#include "platform/bitmap_format.h"
+#include "bitmap/bitmap_format.h"
+#include "tests/bitmap/largest_allocation.h"
 
 namespace zarventa {
 namespace {

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
+#include "bitmap/bitmap_bit_fields.h"
 #include "codec/carrier_image.h"
-#include "platform/bitmap_bit_fields.h"
 
 namespace zarventa {
 

@@ -1,4 +1,4 @@
-#include "platform/picture_file.h"
+#include "files/picture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "carrier_matchers.h"
-#include "external_decoders.h"
-#include "platform/bitmap_format.h"
-#include "platform/carrier_qimage.h"
+#include "bitmap/bitmap_format.h"
+#include "files/carrier_qimage.h"
+#include "tests/support/carrier_matchers.h"
+#include "tests/support/external_decoders.h"
 #include "tests/support/noisy_carrier.h"
 #include "tests/support/test_files.h"
 

@@ -1,9 +1,9 @@
-#include "platform/bitmap_rows.h"
+#include "bitmap/bitmap_rows.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/byte_order.h"
+#include "bitmap/byte_order.h"
 
 namespace zarventa {
 namespace {

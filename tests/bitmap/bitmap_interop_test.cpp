@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "carrier_matchers.h"
-#include "external_decoders.h"
-#include "platform/bitmap_format.h"
-#include "platform/byte_order.h"
+#include "bitmap/bitmap_format.h"
+#include "bitmap/byte_order.h"
+#include "tests/support/carrier_matchers.h"
+#include "tests/support/external_decoders.h"
 
 namespace zarventa {
 namespace {
