@@ -4,9 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/setup.sh run
-if [[ ! -f build/CMakeCache.txt ]]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build build --parallel "$(nproc)"
+# The Release build that ./test.sh tests (the release preset of CMakePresets.json).
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel "$(nproc)"
 
 exec build/ui/zarventa "$@"

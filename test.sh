@@ -10,28 +10,28 @@ scripts/setup.sh test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-# Line tables only (-g1): the sanitizers' reports keep their file and line numbers, and the
-# build is faster than with full debug information.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-    -DZARVENTA_WERROR=ON \
-    -DZARVENTA_SANITIZE=ON -DZARVENTA_TESTS=ON -DZARVENTA_BENCHMARKS=OFF >/dev/null
-cmake --build build-sanitize --parallel "$jobs"
+# The builds and their tests are the presets of CMakePresets.json.
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize --parallel "$jobs"
 sanitize_status=0
 # Every label but lint (clang-tidy reads sources, it runs nothing), so tests added under
 # any label, the window's included, run here too. Qt needs no leak suppression so far;
 # tests/lsan.supp would be the place for one, passed through LSAN_OPTIONS.
-(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" -LE lint) || sanitize_status=$?
+ctest --preset sanitize --parallel "$jobs" || sanitize_status=$?
 
 # The Release build, which scripts/package.sh packages as it stands.
-scripts/configure-release.sh
-cmake --build build --parallel "$jobs"
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel "$jobs"
 set +e
+ctest --preset release --parallel "$jobs" | tee build/ctest.log
+status=${PIPESTATUS[0]}
 # clang-tidy takes minutes on two cores, so it runs only when asked for: ZARVENTA_LINT=1
 # (or scripts/clang-tidy.sh build on its own).
-lint_filter=(-LE lint)
-[[ ${ZARVENTA_LINT:-0} == 1 ]] && lint_filter=()
-(cd build && ctest --output-on-failure --parallel "$jobs" "${lint_filter[@]}") | tee build/ctest.log
-status=${PIPESTATUS[0]}
+if [[ ${ZARVENTA_LINT:-0} == 1 ]]; then
+    ctest --preset lint | tee -a build/ctest.log
+    lint_status=${PIPESTATUS[0]}
+    [[ $status -ne 0 ]] || status=$lint_status
+fi
 set -e
 
 # A fixed seed, so that a finding here shows again on the next run; two fuzzers at a time.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-fuzz/, and runs each for SECONDS:
+# in build-fuzz/ (the fuzz preset), and runs each for SECONDS:
 #   fuzz/run.sh SECONDS [TARGET...]     (default: every target)
 # Each fuzzer starts from the committed seeds and regressions and keeps what it finds new
 # in fuzz/out/<target>/corpus (a scratch folder, never the committed corpus). A crash, a
@@ -42,10 +42,9 @@ for target in "${targets[@]}"; do
 done
 
 scripts/setup.sh test
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DZARVENTA_FUZZ=ON -DZARVENTA_WERROR=ON \
-    -DZARVENTA_TESTS=OFF -DZARVENTA_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/%/_fuzzer}"
+# The fuzz preset of CMakePresets.json.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]/%/_fuzzer}"
 
 # Runs one fuzzer and leaves its exit status in fuzz/out/<target>/status.
 fuzz_target() {

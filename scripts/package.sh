@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh package
-scripts/configure-release.sh
-cmake --build build --parallel "$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel "$(nproc)"
 (cd build && cpack)
 ls build/zarventa_*.deb
