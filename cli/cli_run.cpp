@@ -9,6 +9,7 @@
 #include "commands/encode_command.h"
 #include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
+#include "commands/version.h"
 #include "files/message_file.h"
 #include "files/message_text.h"
 #include "files/picture_file.h"
@@ -174,7 +175,7 @@ int RunCli(const CliArguments& arguments, CliStreams& streams) {
         return kSuccess;
     }
     if (arguments.command == CliCommand::kVersion) {
-        std::fputs("zarventa-cli 1.60\n", streams.out);
+        std::fprintf(streams.out, "zarventa-cli %s\n", kVersion);
         return kSuccess;
     }
     OrFailure<std::u16string> keyword = ReadKeyword(arguments, streams);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "commands/version.h"
 #include "platform/document_viewer.h"
 #include "platform/message_dialogs.h"
 #include "ui/install_dirs.h"
@@ -13,8 +14,9 @@ namespace zarventa {
 using namespace Qt::StringLiterals;
 
 QString AboutText() {
-    return u"Zarventa, version 1.60, completed on 12/17/2026.\r\n\r\n"
-           u"Copyright (c) 2026 The Zarventa developers. MIT licence."_s;
+    return u"Zarventa, version %1, completed on %2.\r\n\r\n"
+           u"Copyright (c) 2026 The Zarventa developers. MIT licence."_s.arg(
+               QString::fromLatin1(kVersion), QString::fromLatin1(kCompletedOn));
 }
 
 QStringList HelpDocumentDirectories(const QString& programDirectory) {

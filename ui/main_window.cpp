@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "codec/pixel_grid.h"
+#include "commands/version.h"
 #include "ui/app_icon.h"
 #include "ui/double_click_label.h"
 #include "ui/file_commands.h"
@@ -60,7 +61,7 @@ QLabel* CounterLabel(QWidget* parent, const char* objectName, const QRect& geome
 MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidget* parent)
     : QMainWindow(parent), services_(services), commands_(std::move(commands)) {
     setObjectName(u"frmSteg"_s);
-    setWindowTitle(u"Zarventa v1.60"_s);
+    setWindowTitle(u"Zarventa v"_s + QString::fromLatin1(kVersion));
     setWindowIcon(AppIcon());
     // The ordinary frame, without a maximize button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -1,5 +1,7 @@
 #include "ui/program_arguments.h"
 
+#include "commands/version.h"
+
 namespace zarventa {
 namespace {
 
@@ -33,7 +35,7 @@ zarventa-cli does the same work from the command line: see zarventa-cli --help.
 }
 
 std::string ProgramVersionText() {
-    return "zarventa 1.60\n";
+    return std::string("zarventa ") + kVersion + "\n";
 }
 
 ProgramArguments ParseProgramArguments(std::span<const std::string> args) {
