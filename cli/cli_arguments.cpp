@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "commands/keyword_step.h"
+#include "files/message_text.h"
+
 namespace zarventa::cli {
 namespace {
 
@@ -60,7 +63,8 @@ Hides a short text message in the pixels of a picture, with a keyword, and reads
               zarventa-cli capacity --key-file my-key.txt picture.bmp
 
 The keyword comes from --key, else the first line of --key-file, else the
-environment variable ZARVENTA_KEY, else the default keyword "Tamik", which everybody
+environment variable ZARVENTA_KEY, else the default keyword ")" +
+           EncodeUtf8(kDefaultKeyword) + R"(", which everybody
 knows: choose your own. --key is visible to other users of this machine (in the list
 of running processes); prefer --key-file or ZARVENTA_KEY.
 

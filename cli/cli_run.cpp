@@ -17,8 +17,6 @@
 namespace zarventa::cli {
 namespace {
 
-constexpr std::u16string_view kDefaultKeyword = u"Tamik";
-
 // An outcome on its way out: the exit status, and the error line when there is one.
 struct Failure {
     int status;

@@ -1,7 +1,10 @@
 #include "commands/decode_command.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "codec/pixel_grid.h"
 #include "codec/pixel_symbol_code.h"
@@ -31,21 +34,20 @@ char16_t SymbolFor(double reading) {
     return SymbolOf(reading).value_or(kNothingRead);
 }
 
-// The last three symbols read, as texts: a symbol, "0" for a line break, or the empty
-// text (also for a slot not yet filled). The terminator is three "*" in a row.
+// The last symbols read, as many as the terminator has, oldest first: a symbol, "0" for a
+// line break, or kNothingRead (also for a slot not yet filled).
 class SymbolWindow {
   public:
     void Push(char16_t read) {
-        oldest_ = middle_;
-        middle_ = newest_;
-        newest_ = read == kLineBreakRead ? u'0' : read;
+        std::shift_left(last_.begin(), last_.end(), 1);
+        last_.back() = read == kLineBreakRead ? u'0' : read;
     }
-    bool HoldsTerminator() const { return newest_ == u'*' && middle_ == u'*' && oldest_ == u'*'; }
+    bool HoldsTerminator() const {
+        return std::u16string_view(last_.data(), last_.size()) == texts::kTerminator;
+    }
 
   private:
-    char16_t newest_ = kNothingRead;
-    char16_t middle_ = kNothingRead;
-    char16_t oldest_ = kNothingRead;
+    std::array<char16_t, texts::kTerminator.size()> last_{};
 };
 
 // Reads symbols along the walk, one per call.
@@ -66,9 +68,11 @@ class WalkReader {
     double position_ = 0;
 };
 
-// A terminator can only appear among the walk's first new positions plus two.
+// A terminator can only end among the walk's first new positions and the symbols after
+// them that complete it.
 std::uint64_t SymbolLimit(double step, const CarrierImage& carrier) {
-    return SymbolsBeforeNothingNew(step, PixelGrid(carrier).PixelCount()) + 2;
+    return SymbolsBeforeNothingNew(step, PixelGrid(carrier).PixelCount()) +
+           (texts::kTerminator.size() - 1);
 }
 
 enum class LookAhead { kTerminator, kNone, kCancelled, kAbandoned };
@@ -134,7 +138,8 @@ DecodeOutcome NoMessageExit(CommandHost& host) {
 
 DecodeOutcome TerminatorExit(CommandHost& host) {
     const std::u16string text = host.MessageText();
-    const std::size_t keep = text.size() >= 3 ? text.size() - 3 : 0;
+    const std::size_t terminator = texts::kTerminator.size();
+    const std::size_t keep = text.size() >= terminator ? text.size() - terminator : 0;
     host.SetMessageText(std::u16string_view(text).substr(0, keep));
     host.SetMessageSelection(0, 0);
     if (host.State().verifyingFlag != kFlagSet) {

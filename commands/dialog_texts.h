@@ -36,6 +36,8 @@ inline constexpr std::u16string_view kDecodingCancelled =
 inline constexpr std::u16string_view kNoHiddenMessage =
     u"No hidden message was found with this keyword.";
 
+// Follows the message in the picture: Encode appends it, Decode ends where it reads it.
+// Each of its characters takes one pixel.
 inline constexpr std::u16string_view kTerminator = u"***";
 
 }  // namespace zarventa::texts

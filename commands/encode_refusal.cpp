@@ -12,8 +12,6 @@
 namespace zarventa {
 namespace {
 
-constexpr std::size_t kTerminatorSymbols = 3;
-
 std::u16string Number(std::uint64_t number) {
     char digits[24];
     std::snprintf(digits, sizeof digits, "%" PRIu64, number);
@@ -92,11 +90,11 @@ std::optional<EncodeRefusal> MessageRefusal(std::u16string_view message) {
                                  InLineAndColumn(unhideable->place) +
                                  u".  Please remove or replace it."};
     }
-    if (message.find(u"***") != std::u16string_view::npos) {
+    if (message.find(texts::kTerminator) != std::u16string_view::npos) {
         return EncodeRefusal{EncodeRefusalKind::kThreeAsterisks,
                              std::u16string(texts::kThreeAsterisks)};
     }
-    if (message.ends_with(u'*')) {
+    if (message.ends_with(texts::kTerminator.front())) {
         return EncodeRefusal{EncodeRefusalKind::kTrailingAsterisk,
                              std::u16string(texts::kTrailingAsterisk)};
     }
@@ -124,7 +122,7 @@ WalkRoom RoomOnWalk(double step, const CarrierImage& carrier) {
 }
 
 std::optional<EncodeRefusal> WalkRefusal(const WalkRoom& room, std::size_t messageSymbols) {
-    const std::uint64_t needed = std::uint64_t{messageSymbols} + kTerminatorSymbols;
+    const std::uint64_t needed = std::uint64_t{messageSymbols} + texts::kTerminator.size();
     if (needed <= room.positions) {
         return std::nullopt;
     }
@@ -151,7 +149,7 @@ std::optional<EncodeRefusal> FirstEncodeRefusal(std::u16string_view keyword,
     if (auto refusal = MessageRefusal(message)) {
         return refusal;
     }
-    if (auto refusal = TooSmallRefusal(carrier, message.size() + kTerminatorSymbols)) {
+    if (auto refusal = TooSmallRefusal(carrier, message.size() + texts::kTerminator.size())) {
         return refusal;
     }
     return WalkRefusal(RoomOnWalk(*keywordCheck.step, carrier), MessageSymbolCount(message));

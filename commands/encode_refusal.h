@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "codec/carrier_image.h"
+#include "commands/dialog_texts.h"
 
 namespace zarventa {
 
@@ -46,8 +47,11 @@ struct WalkRoom {
     // Distinct positions inside the picture before the walk repeats one or leaves.
     std::uint64_t positions = 0;
     bool leavesPicture = false;
-    // Message symbols that fit: the positions less the terminator's three.
-    std::uint64_t SymbolsThatFit() const { return positions > 3 ? positions - 3 : 0; }
+    // Message symbols that fit: the positions less the terminator's.
+    std::uint64_t SymbolsThatFit() const {
+        constexpr std::uint64_t kTerminatorSymbols = texts::kTerminator.size();
+        return positions > kTerminatorSymbols ? positions - kTerminatorSymbols : 0;
+    }
 };
 WalkRoom RoomOnWalk(double step, const CarrierImage& carrier);
 

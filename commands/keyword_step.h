@@ -8,6 +8,10 @@
 
 namespace zarventa {
 
+// The keyword that the window starts with, and that zarventa-cli takes when it is given
+// none.
+inline constexpr std::u16string_view kDefaultKeyword = u"Tamik";
+
 // What the keyword check found: the step, or the text that refuses the keyword.
 struct KeywordCheck {
     std::optional<double> step;

@@ -11,9 +11,11 @@
 #include <QScreen>
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "codec/pixel_grid.h"
+#include "commands/keyword_step.h"
 #include "commands/version.h"
 #include "ui/app_icon.h"
 #include "ui/double_click_label.h"
@@ -97,7 +99,8 @@ void MainWindow::BuildControls() {
         FittingFont(client->font(), {u"Keyword:"_s, u"Message:"_s}, layout::kKeywordLabel.width()));
 
     keywordLabel_ = Place(new QLabel(u"Keyword:"_s, client), "lblKey", layout::kKeywordLabel);
-    keywordBox_ = Place(new QLineEdit(u"Tamik"_s, client), "txtKey", layout::kKeywordBox);
+    const QString keyword = QString::fromUtf16(kDefaultKeyword.data(), std::ssize(kDefaultKeyword));
+    keywordBox_ = Place(new QLineEdit(keyword, client), "txtKey", layout::kKeywordBox);
     messageLabel_ =
         Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
     messageBox_ = Place(new QPlainTextEdit(client), "rtbMsg", layout::kMessageBox);
