@@ -10,16 +10,19 @@ bool IsOneRun(std::uint32_t mask) {
     return (shifted & (shifted + 1)) == 0;
 }
 
-std::optional<std::string> ChannelProblem(std::uint32_t mask, const char* name, int bitsPerPixel) {
+using Reason = BitmapRefusalReason;
+
+std::optional<BitmapRefusal> ChannelProblem(std::uint32_t mask, MaskChannel channel,
+                                            int bitsPerPixel) {
     if (mask == 0) {
-        return std::string("the ") + name + " colour mask is empty";
+        return BitmapRefusal{.reason = Reason::kColourMaskEmpty, .channel = channel};
     }
     if (!IsOneRun(mask)) {
-        return std::string("the ") + name + " colour mask is not one run of bits";
+        return BitmapRefusal{.reason = Reason::kColourMaskNotOneRun, .channel = channel};
     }
     if (bitsPerPixel < 32 && (mask >> bitsPerPixel) != 0) {
-        return std::string("the ") + name + " colour mask lies outside the pixel's " +
-               std::to_string(bitsPerPixel) + " bits";
+        return BitmapRefusal{
+            .reason = Reason::kColourMaskOutsidePixel, .first = bitsPerPixel, .channel = channel};
     }
     return std::nullopt;
 }
@@ -36,21 +39,22 @@ std::uint8_t ReplicateToByte(std::uint32_t value, int bits) {
 
 }  // namespace
 
-std::optional<std::string> MaskProblem(const ChannelMasks& masks, int bitsPerPixel) {
-    for (const auto& [mask, name] : {std::pair{masks.red, "red"}, std::pair{masks.green, "green"},
-                                     std::pair{masks.blue, "blue"}}) {
-        if (auto problem = ChannelProblem(mask, name, bitsPerPixel)) {
+std::optional<BitmapRefusal> MaskProblem(const ChannelMasks& masks, int bitsPerPixel) {
+    for (const auto& [mask, channel] :
+         {std::pair{masks.red, MaskChannel::kRed}, std::pair{masks.green, MaskChannel::kGreen},
+          std::pair{masks.blue, MaskChannel::kBlue}}) {
+        if (auto problem = ChannelProblem(mask, channel, bitsPerPixel)) {
             return problem;
         }
     }
     if (bitsPerPixel < 32 && (masks.alpha >> bitsPerPixel) != 0) {
-        return "the alpha mask lies outside the pixel's " + std::to_string(bitsPerPixel) + " bits";
+        return BitmapRefusal{Reason::kAlphaMaskOutsidePixel, bitsPerPixel};
     }
     const std::uint32_t all[] = {masks.red, masks.green, masks.blue, masks.alpha};
     for (std::size_t i = 0; i < 4; ++i) {
         for (std::size_t j = i + 1; j < 4; ++j) {
             if ((all[i] & all[j]) != 0) {
-                return "the colour masks overlap";
+                return BitmapRefusal{Reason::kColourMasksOverlap};
             }
         }
     }

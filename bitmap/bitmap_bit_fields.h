@@ -6,7 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
+
+#include "bitmap/bitmap_refusal.h"
 
 namespace zarventa {
 
@@ -24,7 +25,7 @@ inline constexpr ChannelMasks kMasks888{0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0
 // Why the masks cannot describe a pixel of `bitsPerPixel` bits, or nothing when they
 // can: red, green and blue must each be one non-empty run of bits inside the pixel,
 // and no two masks may share a bit.
-std::optional<std::string> MaskProblem(const ChannelMasks& masks, int bitsPerPixel);
+std::optional<BitmapRefusal> MaskProblem(const ChannelMasks& masks, int bitsPerPixel);
 
 // One channel of a checked mask. Channels narrower than 8 bits are scaled by bit
 // replication, so that full scale reads 255; wider ones keep their top 8 bits.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "bitmap/bitmap_layout.h"
+#include "bitmap/bitmap_refusal.h"
 #include "bitmap/bitmap_rows.h"
 #include "bitmap/bitmap_run_length.h"
 #include "bitmap/byte_order.h"
@@ -16,10 +17,12 @@ constexpr std::size_t kHeadersBytes = 14 + 40;
 constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
-std::string IndexProblem(std::uint32_t largestIndex, std::uint32_t paletteSize) {
-    return "a pixel uses colour " + std::to_string(largestIndex) + ", but the colour table has " +
-           (paletteSize == 1 ? std::string("only 1 entry")
-                             : "only " + std::to_string(paletteSize) + " entries");
+BitmapReadResult Refuse(const BitmapRefusal& refusal) {
+    return {std::nullopt, BitmapRefusalText(refusal)};
+}
+
+BitmapReadResult IndexProblem(std::uint32_t largestIndex, std::uint32_t paletteSize) {
+    return Refuse({BitmapRefusalReason::kColourBeyondTable, largestIndex, paletteSize});
 }
 
 std::size_t EncodedRowBytes(std::int32_t width) {
@@ -62,7 +65,7 @@ void EncodeRow(std::span<const Colour> row, std::uint8_t* target) {
 BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
     BitmapLayoutResult read = ReadBitmapLayout(fileBytes);
     if (!read.layout) {
-        return {std::nullopt, std::move(read.error)};
+        return Refuse(read.refusal);
     }
     const BitmapLayout& layout = *read.layout;
     const bool runLength =
@@ -70,16 +73,16 @@ BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
     if (runLength) {
         const RunLengthCheck check = CheckRunLengthPixels(layout);
         if (check.problem) {
-            return {std::nullopt, *check.problem};
+            return Refuse(*check.problem);
         }
         if (check.largestIndex >= layout.paletteSize) {
-            return {std::nullopt, IndexProblem(check.largestIndex, layout.paletteSize)};
+            return IndexProblem(check.largestIndex, layout.paletteSize);
         }
     } else if (layout.encoding == PixelEncoding::kIndexed &&
                layout.paletteSize < (1u << layout.bitsPerPixel)) {
         const std::uint32_t largest = LargestIndexInRows(layout);
         if (largest >= layout.paletteSize) {
-            return {std::nullopt, IndexProblem(largest, layout.paletteSize)};
+            return IndexProblem(largest, layout.paletteSize);
         }
     }
 
@@ -93,9 +96,7 @@ BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
         DecodeRows(layout, carrier);  // writes every pixel
         return {std::move(carrier), {}};
     } catch (const std::bad_alloc&) {
-        return {std::nullopt, "there is not enough memory for a picture of " +
-                                  std::to_string(layout.width) + " × " +
-                                  std::to_string(layout.height) + " pixels"};
+        return Refuse({BitmapRefusalReason::kOutOfMemory, layout.width, layout.height});
     }
 }
 

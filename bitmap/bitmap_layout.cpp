@@ -31,8 +31,10 @@ struct HeaderFields {
     std::uint32_t coloursUsed = 0;
 };
 
-BitmapLayoutResult Refuse(std::string why) {
-    return {std::nullopt, std::move(why)};
+using Reason = BitmapRefusalReason;
+
+BitmapLayoutResult Refuse(BitmapRefusal why) {
+    return {std::nullopt, why};
 }
 
 bool IsKnownHeaderSize(std::uint32_t size) {
@@ -64,60 +66,54 @@ HeaderFields ReadHeaderFields(const std::uint8_t* header, std::uint32_t headerSi
 }
 
 // Why the compression or the bit depth cannot be read, or nothing.
-std::optional<std::string> CompressionProblem(const HeaderFields& fields) {
+std::optional<BitmapRefusal> CompressionProblem(const HeaderFields& fields) {
     const std::uint32_t bits = fields.bitsPerPixel;
     if (fields.compression == kJpeg) {
-        return std::string("the bitmap holds a JPEG picture, which Zarventa does not read");
+        return BitmapRefusal{Reason::kHoldsJpeg};
     }
     if (fields.compression == kPng) {
-        return std::string("the bitmap holds a PNG picture, which Zarventa does not read");
+        return BitmapRefusal{Reason::kHoldsPng};
     }
     if (!IsKnownBitDepth(bits)) {
-        return "the bitmap has " + std::to_string(bits) +
-               " bits per pixel, which Zarventa does not read";
+        return BitmapRefusal{Reason::kUnknownBitDepth, bits};
     }
-    const auto needs = [bits](const char* name,
-                              std::uint32_t wanted) -> std::optional<std::string> {
+    const auto needs = [bits](Reason reason, std::uint32_t wanted) -> std::optional<BitmapRefusal> {
         if (bits == wanted) {
             return std::nullopt;
         }
-        return std::string(name) + " compression needs " + std::to_string(wanted) +
-               " bits per pixel, but the bitmap has " + std::to_string(bits);
+        return BitmapRefusal{reason, bits};
     };
     switch (fields.compression) {
         case kUncompressed:
             return std::nullopt;
         case kRle8:
-            return needs("RLE8", 8);
+            return needs(Reason::kRle8NeedsEightBits, 8);
         case kRle4:
-            return needs("RLE4", 4);
+            return needs(Reason::kRle4NeedsFourBits, 4);
         case kBitFields:
         case kAlphaBitFields:
             if (bits == 16 || bits == 32) {
                 return std::nullopt;
             }
-            return "bit-field pixels need 16 or 32 bits, but the bitmap has " +
-                   std::to_string(bits);
+            return BitmapRefusal{Reason::kBitFieldsNeedWidePixels, bits};
         default:
-            return "the bitmap uses an unknown compression (method " +
-                   std::to_string(fields.compression) + ")";
+            return BitmapRefusal{Reason::kUnknownCompression, fields.compression};
     }
 }
 
-std::optional<std::string> DimensionProblem(const HeaderFields& fields) {
+std::optional<BitmapRefusal> DimensionProblem(const HeaderFields& fields) {
     if (fields.width < 0) {
-        return "the picture's width is negative (" + std::to_string(fields.width) + " pixels)";
+        return BitmapRefusal{Reason::kNegativeWidth, fields.width};
     }
     if (fields.width == 0) {
-        return std::string("the picture is 0 pixels wide");
+        return BitmapRefusal{Reason::kZeroWidth};
     }
     if (fields.height == 0) {
-        return std::string("the picture is 0 pixels high");
+        return BitmapRefusal{Reason::kZeroHeight};
     }
     const std::int64_t height = fields.height < 0 ? -fields.height : fields.height;
     if (!CarrierImage::SizeFits(fields.width, height)) {
-        return "the picture is too large: " + std::to_string(fields.width) + " × " +
-               std::to_string(height) + " pixels, more than Zarventa can hold";
+        return BitmapRefusal{Reason::kTooLarge, fields.width, height};
     }
     return std::nullopt;
 }
@@ -171,8 +167,8 @@ ChannelMasks ReadMasks(const HeaderFields& fields, const std::uint8_t* header) {
 
 // How many entries the colour table has, or why the count is wrong. Pictures of more
 // than 8 bits per pixel may carry a table that no pixel uses.
-std::optional<std::string> CountColourTable(const HeaderFields& fields, std::uint64_t tableStart,
-                                            std::uint64_t pixelOffset, std::uint64_t& entries) {
+std::optional<BitmapRefusal> CountColourTable(const HeaderFields& fields, std::uint64_t tableStart,
+                                              std::uint64_t pixelOffset, std::uint64_t& entries) {
     entries = fields.coloursUsed;
     if (fields.bitsPerPixel > 8) {
         return std::nullopt;
@@ -185,11 +181,11 @@ std::optional<std::string> CountColourTable(const HeaderFields& fields, std::uin
     } else if (entries == 0) {
         entries = mostEntries;
     } else if (entries > mostEntries) {
-        return "the colour table has " + std::to_string(entries) + " entries, more than " +
-               std::to_string(fields.bitsPerPixel) + " bits per pixel can use";
+        return BitmapRefusal{Reason::kColourTableTooLarge, static_cast<std::int64_t>(entries),
+                             fields.bitsPerPixel};
     }
     if (entries == 0) {
-        return std::string("the bitmap has no colour table");
+        return BitmapRefusal{Reason::kNoColourTable};
     }
     return std::nullopt;
 }
@@ -199,26 +195,24 @@ std::optional<std::string> CountColourTable(const HeaderFields& fields, std::uin
 BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file) {
     const std::uint64_t fileSize = file.size();
     if (fileSize < 2 || file[0] != 'B' || file[1] != 'M') {
-        return Refuse("the file is not a Windows bitmap");
+        return Refuse({Reason::kNotABitmap});
     }
     if (fileSize < kFileHeaderBytes + 4) {
-        return Refuse("the file ends inside the bitmap's header");
+        return Refuse({Reason::kEndsInsideHeader});
     }
     const std::uint64_t pixelOffset = LoadLittle32(file.data() + 10);
     const std::uint32_t headerSize = LoadLittle32(file.data() + kFileHeaderBytes);
     if (!IsKnownHeaderSize(headerSize)) {
-        return Refuse("the bitmap's header has an unknown size (" + std::to_string(headerSize) +
-                      " bytes)");
+        return Refuse({Reason::kUnknownHeaderSize, headerSize});
     }
     if (fileSize < kFileHeaderBytes + headerSize) {
-        return Refuse("the file ends inside the bitmap's header");
+        return Refuse({Reason::kEndsInsideHeader});
     }
     const std::uint8_t* header = file.data() + kFileHeaderBytes;
     const HeaderFields fields = ReadHeaderFields(header, headerSize);
 
     if (fields.planes != 1) {
-        return Refuse("the bitmap has " + std::to_string(fields.planes) +
-                      " colour planes, where a bitmap has exactly 1");
+        return Refuse({Reason::kPlanesNotOne, fields.planes});
     }
     if (auto problem = CompressionProblem(fields)) {
         return Refuse(*problem);
@@ -236,15 +230,15 @@ BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file) {
     const bool runLength =
         layout.encoding == PixelEncoding::kRle8 || layout.encoding == PixelEncoding::kRle4;
     if (runLength && layout.topDown) {
-        return Refuse("the bitmap is compressed and stored top to bottom, which is not allowed");
+        return Refuse({Reason::kCompressedTopDown});
     }
 
     const std::uint64_t tableStart = kFileHeaderBytes + headerSize + MaskBytesAfterHeader(fields);
     if (tableStart > fileSize) {
-        return Refuse("the file ends inside the bitmap's header");
+        return Refuse({Reason::kEndsInsideHeader});
     }
     if (pixelOffset < tableStart) {
-        return Refuse("the pixel data starts inside the bitmap's header");
+        return Refuse({Reason::kPixelsInsideHeader});
     }
     if (layout.encoding == PixelEncoding::kBitFields) {
         layout.masks = ReadMasks(fields, header);
@@ -260,13 +254,13 @@ BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file) {
     const std::uint64_t entryBytes = headerSize == kCoreHeaderBytes ? 3 : 4;
     const std::uint64_t tableEnd = tableStart + tableEntries * entryBytes;
     if (tableEnd > fileSize) {
-        return Refuse("the file ends inside the colour table");
+        return Refuse({Reason::kEndsInsideColourTable});
     }
     if (pixelOffset < tableEnd) {
-        return Refuse("the pixel data starts inside the colour table");
+        return Refuse({Reason::kPixelsInsideColourTable});
     }
     if (pixelOffset >= fileSize) {
-        return Refuse("the file ends before its pixel data");
+        return Refuse({Reason::kEndsBeforePixels});
     }
     if (layout.bitsPerPixel <= 8) {
         layout.paletteSize = static_cast<std::uint32_t>(tableEntries);
@@ -285,7 +279,7 @@ BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file) {
     const std::uint64_t rowBytes = (rowBits + 31) / 32 * 4;
     const std::uint64_t neededBytes = rowBytes * static_cast<std::uint64_t>(layout.height);
     if (neededBytes > pixelBytes.size()) {
-        return Refuse("the file ends before its pixel data");
+        return Refuse({Reason::kEndsBeforePixels});
     }
     layout.rowBytes = static_cast<std::size_t>(rowBytes);
     layout.pixels = pixelBytes.first(static_cast<std::size_t>(neededBytes));

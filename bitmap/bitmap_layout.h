@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bitmap/bitmap_bit_fields.h"
+#include "bitmap/bitmap_refusal.h"
 #include "codec/carrier_image.h"
 
 namespace zarventa {
@@ -42,7 +43,7 @@ struct BitmapLayout {
 
 struct BitmapLayoutResult {
     std::optional<BitmapLayout> layout;
-    std::string error;  // why the file cannot be read, when there is no layout
+    BitmapRefusal refusal;  // why the file cannot be read, when there is no layout
 };
 
 // Reads and checks every header field. Allocates nothing that depends on the fields.

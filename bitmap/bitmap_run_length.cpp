@@ -7,6 +7,8 @@
 namespace zarventa {
 namespace {
 
+using Reason = BitmapRefusalReason;
+
 constexpr std::uint8_t kEscape = 0;
 constexpr std::uint8_t kEndOfLine = 0;
 constexpr std::uint8_t kEndOfPicture = 1;
@@ -35,7 +37,7 @@ std::uint32_t LiteralIndex(const std::uint8_t* bytes, std::uint32_t i) {
 // Walks the data and hands every run and literal stretch to the sink, at column x of
 // row y counted from the bottom. Stops at the end of the picture or at the first fault.
 template <int kBits, typename Sink>
-std::optional<std::string> WalkRunLength(const BitmapLayout& layout, Sink& sink) {
+std::optional<BitmapRefusal> WalkRunLength(const BitmapLayout& layout, Sink& sink) {
     const std::span<const std::uint8_t> data = layout.pixels;
     const std::int64_t width = layout.width;
     const std::int64_t height = layout.height;
@@ -52,17 +54,17 @@ std::optional<std::string> WalkRunLength(const BitmapLayout& layout, Sink& sink)
     const auto left = [&] { return data.size() - pos; };
     for (;;) {
         if (left() < 2) {
-            return "the file ends before the end of its compressed pixel data";
+            return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
         }
         const std::uint8_t count = data[pos];
         const std::uint8_t value = data[pos + 1];
         pos += 2;
         if (count != kEscape) {
             if (y >= height) {
-                return "the compressed pixel data goes on past the end of the picture";
+                return BitmapRefusal{Reason::kCompressedPixelsPastPicture};
             }
             if (x + count > paddedWidth) {
-                return "a run in the compressed pixel data goes past the end of its row";
+                return BitmapRefusal{Reason::kRunPastRowEnd};
             }
             if (const std::uint32_t inside = shown(count); inside > 0) {
                 sink.Run(x, y, inside, value);
@@ -73,7 +75,7 @@ std::optional<std::string> WalkRunLength(const BitmapLayout& layout, Sink& sink)
         switch (value) {
             case kEndOfLine:
                 if (y >= height) {
-                    return "the compressed pixel data goes on past the end of the picture";
+                    return BitmapRefusal{Reason::kCompressedPixelsPastPicture};
                 }
                 x = 0;
                 ++y;
@@ -82,13 +84,13 @@ std::optional<std::string> WalkRunLength(const BitmapLayout& layout, Sink& sink)
                 return std::nullopt;
             case kJump:
                 if (left() < 2) {
-                    return "the file ends before the end of its compressed pixel data";
+                    return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
                 }
                 x += data[pos];
                 y += data[pos + 1];
                 pos += 2;
                 if (!((y < height && x <= width) || (y == height && x == 0))) {
-                    return "a jump in the compressed pixel data leaves the picture";
+                    return BitmapRefusal{Reason::kJumpLeavesPicture};
                 }
                 break;
             default: {
@@ -96,13 +98,13 @@ std::optional<std::string> WalkRunLength(const BitmapLayout& layout, Sink& sink)
                 const std::size_t bytes = kBits == 8 ? pixels : (pixels + 1) / 2;
                 const std::size_t padded = bytes + bytes % 2;  // stretches keep 16-bit alignment
                 if (left() < padded) {
-                    return "the file ends before the end of its compressed pixel data";
+                    return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
                 }
                 if (y >= height) {
-                    return "the compressed pixel data goes on past the end of the picture";
+                    return BitmapRefusal{Reason::kCompressedPixelsPastPicture};
                 }
                 if (x + pixels > paddedWidth) {
-                    return "a run in the compressed pixel data goes past the end of its row";
+                    return BitmapRefusal{Reason::kRunPastRowEnd};
                 }
                 if (const std::uint32_t inside = shown(pixels); inside > 0) {
                     sink.Literal(x, y, inside, data.data() + pos);

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "bitmap/bitmap_layout.h"
 #include "codec/carrier_image.h"
@@ -14,8 +13,8 @@
 namespace zarventa {
 
 struct RunLengthCheck {
-    std::optional<std::string> problem;  // why the data cannot be read, if it cannot
-    std::uint32_t largestIndex = 0;      // the largest colour index it uses
+    std::optional<BitmapRefusal> problem;  // why the data cannot be read, if it cannot
+    std::uint32_t largestIndex = 0;        // the largest colour index it uses
 };
 
 RunLengthCheck CheckRunLengthPixels(const BitmapLayout& layout);
