@@ -33,10 +33,6 @@ struct HeaderFields {
 
 using Reason = BitmapRefusalReason;
 
-BitmapLayoutResult Refuse(BitmapRefusal why) {
-    return {std::nullopt, why};
-}
-
 bool IsKnownHeaderSize(std::uint32_t size) {
     return size == kCoreHeaderBytes || size == 40 || size == 52 || size == 56 || size == 108 ||
            size == 124;
@@ -190,100 +186,153 @@ std::optional<BitmapRefusal> CountColourTable(const HeaderFields& fields, std::u
     return std::nullopt;
 }
 
+// Reads the parts of a bitmap in the order they lie in the file, each checked against
+// what came before it and against the file's size. A check that fails gives its
+// refusal, and the later parts are not read.
+class LayoutReader {
+  public:
+    using Check = std::optional<BitmapRefusal> (LayoutReader::*)();
+
+    explicit LayoutReader(std::span<const std::uint8_t> file)
+        : file_(file), fileSize_(file.size()) {}
+
+    // The signature, where the pixels start, and the size of the header that follows.
+    std::optional<BitmapRefusal> CheckFileHeader() {
+        if (fileSize_ < 2 || file_[0] != 'B' || file_[1] != 'M') {
+            return BitmapRefusal{Reason::kNotABitmap};
+        }
+        if (fileSize_ < kFileHeaderBytes + 4) {
+            return BitmapRefusal{Reason::kEndsInsideHeader};
+        }
+        pixelOffset_ = LoadLittle32(file_.data() + 10);
+        headerSize_ = LoadLittle32(file_.data() + kFileHeaderBytes);
+        return std::nullopt;
+    }
+
+    // The core or info header: its size, the colour planes, the compression and bit
+    // depth, the picture's size and its row order.
+    std::optional<BitmapRefusal> CheckInfoHeader() {
+        if (!IsKnownHeaderSize(headerSize_)) {
+            return BitmapRefusal{Reason::kUnknownHeaderSize, headerSize_};
+        }
+        if (fileSize_ < kFileHeaderBytes + headerSize_) {
+            return BitmapRefusal{Reason::kEndsInsideHeader};
+        }
+        fields_ = ReadHeaderFields(Header(), headerSize_);
+        if (fields_.planes != 1) {
+            return BitmapRefusal{Reason::kPlanesNotOne, fields_.planes};
+        }
+        if (auto problem = CompressionProblem(fields_)) {
+            return problem;
+        }
+        if (auto problem = DimensionProblem(fields_)) {
+            return problem;
+        }
+        layout_.width = static_cast<std::int32_t>(fields_.width);
+        layout_.topDown = fields_.height < 0;
+        layout_.height =
+            static_cast<std::int32_t>(layout_.topDown ? -fields_.height : fields_.height);
+        layout_.bitsPerPixel = static_cast<int>(fields_.bitsPerPixel);
+        layout_.encoding = EncodingOf(fields_);
+        if (RunLength() && layout_.topDown) {
+            return BitmapRefusal{Reason::kCompressedTopDown};
+        }
+        return std::nullopt;
+    }
+
+    // The colour masks, inside the header or right after a 40-byte one; the pixels start
+    // after them.
+    std::optional<BitmapRefusal> CheckMasks() {
+        tableStart_ = kFileHeaderBytes + headerSize_ + MaskBytesAfterHeader(fields_);
+        if (tableStart_ > fileSize_) {
+            return BitmapRefusal{Reason::kEndsInsideHeader};
+        }
+        if (pixelOffset_ < tableStart_) {
+            return BitmapRefusal{Reason::kPixelsInsideHeader};
+        }
+        if (layout_.encoding != PixelEncoding::kBitFields) {
+            return std::nullopt;
+        }
+        layout_.masks = ReadMasks(fields_, Header());
+        return MaskProblem(layout_.masks, layout_.bitsPerPixel);
+    }
+
+    // The colour table: its count of entries, inside the file and before the pixels.
+    std::optional<BitmapRefusal> CheckColourTable() {
+        std::uint64_t entries = 0;
+        if (auto problem = CountColourTable(fields_, tableStart_, pixelOffset_, entries)) {
+            return problem;
+        }
+        const std::uint64_t entryBytes = headerSize_ == kCoreHeaderBytes ? 3 : 4;
+        const std::uint64_t tableEnd = tableStart_ + entries * entryBytes;
+        if (tableEnd > fileSize_) {
+            return BitmapRefusal{Reason::kEndsInsideColourTable};
+        }
+        if (pixelOffset_ < tableEnd) {
+            return BitmapRefusal{Reason::kPixelsInsideColourTable};
+        }
+        if (layout_.bitsPerPixel <= 8) {
+            layout_.paletteSize = static_cast<std::uint32_t>(entries);
+            for (std::uint64_t i = 0; i < entries; ++i) {
+                const std::uint8_t* entry = file_.data() + tableStart_ + i * entryBytes;
+                layout_.palette[i] = ColourOf(entry[2], entry[1], entry[0]);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The pixels: run-length data up to the end of the file, or every row, padded to four
+    // bytes.
+    std::optional<BitmapRefusal> CheckPixelSpan() {
+        if (pixelOffset_ >= fileSize_) {
+            return BitmapRefusal{Reason::kEndsBeforePixels};
+        }
+        const auto pixelBytes = file_.subspan(static_cast<std::size_t>(pixelOffset_));
+        if (RunLength()) {
+            layout_.pixels = pixelBytes;
+            return std::nullopt;
+        }
+        const std::uint64_t rowBits =
+            static_cast<std::uint64_t>(layout_.width) * fields_.bitsPerPixel;
+        const std::uint64_t rowBytes = (rowBits + 31) / 32 * 4;
+        const std::uint64_t neededBytes = rowBytes * static_cast<std::uint64_t>(layout_.height);
+        if (neededBytes > pixelBytes.size()) {
+            return BitmapRefusal{Reason::kEndsBeforePixels};
+        }
+        layout_.rowBytes = static_cast<std::size_t>(rowBytes);
+        layout_.pixels = pixelBytes.first(static_cast<std::size_t>(neededBytes));
+        return std::nullopt;
+    }
+
+    const BitmapLayout& Layout() const { return layout_; }
+
+  private:
+    const std::uint8_t* Header() const { return file_.data() + kFileHeaderBytes; }
+    bool RunLength() const {
+        return layout_.encoding == PixelEncoding::kRle8 || layout_.encoding == PixelEncoding::kRle4;
+    }
+
+    std::span<const std::uint8_t> file_;
+    std::uint64_t fileSize_ = 0;
+    std::uint64_t pixelOffset_ = 0;
+    std::uint32_t headerSize_ = 0;
+    HeaderFields fields_;
+    std::uint64_t tableStart_ = 0;
+    BitmapLayout layout_;
+};
+
 }  // namespace
 
 BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file) {
-    const std::uint64_t fileSize = file.size();
-    if (fileSize < 2 || file[0] != 'B' || file[1] != 'M') {
-        return Refuse({Reason::kNotABitmap});
-    }
-    if (fileSize < kFileHeaderBytes + 4) {
-        return Refuse({Reason::kEndsInsideHeader});
-    }
-    const std::uint64_t pixelOffset = LoadLittle32(file.data() + 10);
-    const std::uint32_t headerSize = LoadLittle32(file.data() + kFileHeaderBytes);
-    if (!IsKnownHeaderSize(headerSize)) {
-        return Refuse({Reason::kUnknownHeaderSize, headerSize});
-    }
-    if (fileSize < kFileHeaderBytes + headerSize) {
-        return Refuse({Reason::kEndsInsideHeader});
-    }
-    const std::uint8_t* header = file.data() + kFileHeaderBytes;
-    const HeaderFields fields = ReadHeaderFields(header, headerSize);
-
-    if (fields.planes != 1) {
-        return Refuse({Reason::kPlanesNotOne, fields.planes});
-    }
-    if (auto problem = CompressionProblem(fields)) {
-        return Refuse(*problem);
-    }
-    if (auto problem = DimensionProblem(fields)) {
-        return Refuse(*problem);
-    }
-
-    BitmapLayout layout;
-    layout.width = static_cast<std::int32_t>(fields.width);
-    layout.topDown = fields.height < 0;
-    layout.height = static_cast<std::int32_t>(layout.topDown ? -fields.height : fields.height);
-    layout.bitsPerPixel = static_cast<int>(fields.bitsPerPixel);
-    layout.encoding = EncodingOf(fields);
-    const bool runLength =
-        layout.encoding == PixelEncoding::kRle8 || layout.encoding == PixelEncoding::kRle4;
-    if (runLength && layout.topDown) {
-        return Refuse({Reason::kCompressedTopDown});
-    }
-
-    const std::uint64_t tableStart = kFileHeaderBytes + headerSize + MaskBytesAfterHeader(fields);
-    if (tableStart > fileSize) {
-        return Refuse({Reason::kEndsInsideHeader});
-    }
-    if (pixelOffset < tableStart) {
-        return Refuse({Reason::kPixelsInsideHeader});
-    }
-    if (layout.encoding == PixelEncoding::kBitFields) {
-        layout.masks = ReadMasks(fields, header);
-        if (auto problem = MaskProblem(layout.masks, layout.bitsPerPixel)) {
-            return Refuse(*problem);
+    LayoutReader reader(file);
+    for (const LayoutReader::Check check :
+         {&LayoutReader::CheckFileHeader, &LayoutReader::CheckInfoHeader, &LayoutReader::CheckMasks,
+          &LayoutReader::CheckColourTable, &LayoutReader::CheckPixelSpan}) {
+        if (auto refusal = (reader.*check)()) {
+            return {std::nullopt, *refusal};
         }
     }
-
-    std::uint64_t tableEntries = 0;
-    if (auto problem = CountColourTable(fields, tableStart, pixelOffset, tableEntries)) {
-        return Refuse(*problem);
-    }
-    const std::uint64_t entryBytes = headerSize == kCoreHeaderBytes ? 3 : 4;
-    const std::uint64_t tableEnd = tableStart + tableEntries * entryBytes;
-    if (tableEnd > fileSize) {
-        return Refuse({Reason::kEndsInsideColourTable});
-    }
-    if (pixelOffset < tableEnd) {
-        return Refuse({Reason::kPixelsInsideColourTable});
-    }
-    if (pixelOffset >= fileSize) {
-        return Refuse({Reason::kEndsBeforePixels});
-    }
-    if (layout.bitsPerPixel <= 8) {
-        layout.paletteSize = static_cast<std::uint32_t>(tableEntries);
-        for (std::uint64_t i = 0; i < tableEntries; ++i) {
-            const std::uint8_t* entry = file.data() + tableStart + i * entryBytes;
-            layout.palette[i] = ColourOf(entry[2], entry[1], entry[0]);
-        }
-    }
-
-    const auto pixelBytes = file.subspan(static_cast<std::size_t>(pixelOffset));
-    if (runLength) {
-        layout.pixels = pixelBytes;
-        return {layout, {}};
-    }
-    const std::uint64_t rowBits = static_cast<std::uint64_t>(layout.width) * fields.bitsPerPixel;
-    const std::uint64_t rowBytes = (rowBits + 31) / 32 * 4;
-    const std::uint64_t neededBytes = rowBytes * static_cast<std::uint64_t>(layout.height);
-    if (neededBytes > pixelBytes.size()) {
-        return Refuse({Reason::kEndsBeforePixels});
-    }
-    layout.rowBytes = static_cast<std::size_t>(rowBytes);
-    layout.pixels = pixelBytes.first(static_cast<std::size_t>(neededBytes));
-    return {layout, {}};
+    return {reader.Layout(), {}};
 }
 
 }  // namespace zarventa
