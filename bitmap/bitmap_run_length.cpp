@@ -37,84 +37,125 @@ std::uint32_t LiteralIndex(const std::uint8_t* bytes, std::uint32_t i) {
 // Walks the data and hands every run and literal stretch to the sink, at column x of
 // row y counted from the bottom. Stops at the end of the picture or at the first fault.
 template <int kBits, typename Sink>
-std::optional<BitmapRefusal> WalkRunLength(const BitmapLayout& layout, Sink& sink) {
-    const std::span<const std::uint8_t> data = layout.pixels;
-    const std::int64_t width = layout.width;
-    const std::int64_t height = layout.height;
-    // Some writers (ImageMagick among them) encode each row with its padding to four
-    // bytes, so runs may reach into the padding; what lies there is dropped.
-    const std::int64_t paddedWidth = (width * kBits + 31) / 32 * 32 / kBits;
-    std::size_t pos = 0;
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    // How many of `count` pixels from x lie inside the picture's width.
-    const auto shown = [&](std::uint32_t count) {
-        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(width - x, 0, count));
-    };
-    const auto left = [&] { return data.size() - pos; };
-    for (;;) {
-        if (left() < 2) {
-            return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
-        }
-        const std::uint8_t count = data[pos];
-        const std::uint8_t value = data[pos + 1];
-        pos += 2;
-        if (count != kEscape) {
-            if (y >= height) {
-                return BitmapRefusal{Reason::kCompressedPixelsPastPicture};
+class RunLengthWalk {
+  public:
+    RunLengthWalk(const BitmapLayout& layout, Sink& sink)
+        : data_(layout.pixels),
+          width_(layout.width),
+          height_(layout.height),
+          // Some writers (ImageMagick among them) encode each row with its padding to four
+          // bytes, so runs may reach into the padding; what lies there is dropped.
+          paddedWidth_((width_ * kBits + 31) / 32 * 32 / kBits),
+          sink_(sink) {}
+
+    std::optional<BitmapRefusal> Walk() {
+        for (;;) {
+            if (Left() < 2) {
+                return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
             }
-            if (x + count > paddedWidth) {
-                return BitmapRefusal{Reason::kRunPastRowEnd};
-            }
-            if (const std::uint32_t inside = shown(count); inside > 0) {
-                sink.Run(x, y, inside, value);
-            }
-            x += count;
-            continue;
-        }
-        switch (value) {
-            case kEndOfLine:
-                if (y >= height) {
-                    return BitmapRefusal{Reason::kCompressedPixelsPastPicture};
-                }
-                x = 0;
-                ++y;
-                break;
-            case kEndOfPicture:
+            const std::uint8_t count = data_[pos_];
+            const std::uint8_t value = data_[pos_ + 1];
+            pos_ += 2;
+            std::optional<BitmapRefusal> problem;
+            if (count != kEscape) {
+                problem = Run(count, value);
+            } else if (value == kEndOfPicture) {
                 return std::nullopt;
-            case kJump:
-                if (left() < 2) {
-                    return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
-                }
-                x += data[pos];
-                y += data[pos + 1];
-                pos += 2;
-                if (!((y < height && x <= width) || (y == height && x == 0))) {
-                    return BitmapRefusal{Reason::kJumpLeavesPicture};
-                }
-                break;
-            default: {
-                const std::uint32_t pixels = value;
-                const std::size_t bytes = kBits == 8 ? pixels : (pixels + 1) / 2;
-                const std::size_t padded = bytes + bytes % 2;  // stretches keep 16-bit alignment
-                if (left() < padded) {
-                    return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
-                }
-                if (y >= height) {
-                    return BitmapRefusal{Reason::kCompressedPixelsPastPicture};
-                }
-                if (x + pixels > paddedWidth) {
-                    return BitmapRefusal{Reason::kRunPastRowEnd};
-                }
-                if (const std::uint32_t inside = shown(pixels); inside > 0) {
-                    sink.Literal(x, y, inside, data.data() + pos);
-                }
-                x += pixels;
-                pos += padded;
-                break;
+            } else if (value == kEndOfLine) {
+                problem = EndOfLine();
+            } else if (value == kJump) {
+                problem = Jump();
+            } else {
+                problem = Literal(value);
+            }
+            if (problem) {
+                return problem;
             }
         }
     }
+
+  private:
+    std::size_t Left() const { return data_.size() - pos_; }
+
+    // How many of `count` pixels from x lie inside the picture's width.
+    std::uint32_t Shown(std::uint32_t count) const {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(width_ - x_, 0, count));
+    }
+
+    // Where `pixels` more pixels would go on the current row, if anywhere.
+    std::optional<BitmapRefusal> PlaceProblem(std::uint32_t pixels) const {
+        if (y_ >= height_) {
+            return BitmapRefusal{Reason::kCompressedPixelsPastPicture};
+        }
+        if (x_ + pixels > paddedWidth_) {
+            return BitmapRefusal{Reason::kRunPastRowEnd};
+        }
+        return std::nullopt;
+    }
+
+    std::optional<BitmapRefusal> Run(std::uint8_t count, std::uint8_t value) {
+        if (auto problem = PlaceProblem(count)) {
+            return problem;
+        }
+        if (const std::uint32_t inside = Shown(count); inside > 0) {
+            sink_.Run(x_, y_, inside, value);
+        }
+        x_ += count;
+        return std::nullopt;
+    }
+
+    std::optional<BitmapRefusal> EndOfLine() {
+        if (y_ >= height_) {
+            return BitmapRefusal{Reason::kCompressedPixelsPastPicture};
+        }
+        x_ = 0;
+        ++y_;
+        return std::nullopt;
+    }
+
+    std::optional<BitmapRefusal> Jump() {
+        if (Left() < 2) {
+            return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
+        }
+        x_ += data_[pos_];
+        y_ += data_[pos_ + 1];
+        pos_ += 2;
+        if (!((y_ < height_ && x_ <= width_) || (y_ == height_ && x_ == 0))) {
+            return BitmapRefusal{Reason::kJumpLeavesPicture};
+        }
+        return std::nullopt;
+    }
+
+    std::optional<BitmapRefusal> Literal(std::uint32_t pixels) {
+        const std::size_t bytes = kBits == 8 ? pixels : (pixels + 1) / 2;
+        const std::size_t padded = bytes + bytes % 2;  // stretches keep 16-bit alignment
+        if (Left() < padded) {
+            return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
+        }
+        if (auto problem = PlaceProblem(pixels)) {
+            return problem;
+        }
+        if (const std::uint32_t inside = Shown(pixels); inside > 0) {
+            sink_.Literal(x_, y_, inside, data_.data() + pos_);
+        }
+        x_ += pixels;
+        pos_ += padded;
+        return std::nullopt;
+    }
+
+    std::span<const std::uint8_t> data_;
+    std::int64_t width_;
+    std::int64_t height_;
+    std::int64_t paddedWidth_;
+    Sink& sink_;
+    std::size_t pos_ = 0;
+    std::int64_t x_ = 0;
+    std::int64_t y_ = 0;
+};
+
+template <int kBits, typename Sink>
+std::optional<BitmapRefusal> WalkRunLength(const BitmapLayout& layout, Sink& sink) {
+    return RunLengthWalk<kBits, Sink>(layout, sink).Walk();
 }
 
 template <int kBits>
