@@ -1,5 +1,7 @@
 #include "cli/cli_arguments.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "commands/keyword_step.h"
@@ -31,6 +33,104 @@ const OptionSlot* FindOption(std::string_view name) {
 
 ParsedArguments Error(std::string text) {
     return {std::nullopt, std::move(text)};
+}
+
+// The words of a command line, sorted.
+struct SortedWords {
+    // Set when the words decide the outcome at once: --help, --version or a usage error.
+    std::optional<ParsedArguments> answer;
+    CliArguments options;               // the values of the options
+    std::vector<std::string> operands;  // the command's name, then its operands
+};
+
+// Stores the value of the option in `arg` ("--key=VALUE", or "--key" and the next word,
+// which `next` then points past). Gives the usage error when there is one.
+std::optional<std::string> TakeOption(const std::string& arg, std::span<const std::string> args,
+                                      std::size_t& next, CliArguments& options) {
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const OptionSlot* option = FindOption(name);
+    if (!option) {
+        return "unknown option " + arg;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+    } else if (next < args.size()) {
+        value = args[next++];
+    } else {
+        return name + " needs a value";
+    }
+    if (options.*(option->field)) {
+        return name + " is given twice";
+    }
+    options.*(option->field) = value;
+    return std::nullopt;
+}
+
+SortedWords SortWords(std::span<const std::string> args) {
+    SortedWords words;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& arg = args[i++];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            words.operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h" || arg == "--version") {
+            words.options.command = arg == "--version" ? CliCommand::kVersion : CliCommand::kHelp;
+            words.answer = ParsedArguments{words.options, {}};
+            return words;
+        } else if (auto error = TakeOption(arg, args, i, words.options)) {
+            words.answer = Error(std::move(*error));
+            return words;
+        }
+    }
+    return words;
+}
+
+struct CommandSlot {
+    std::string_view name;
+    CliCommand command;
+    std::size_t operands;  // INPUT, or INPUT and OUTPUT
+};
+
+constexpr CommandSlot kCommands[] = {
+    {"encode", CliCommand::kEncode, 2},
+    {"decode", CliCommand::kDecode, 1},
+    {"capacity", CliCommand::kCapacity, 1},
+};
+
+// The command named by the first operand, with the options that belong to it and the
+// operands it needs.
+ParsedArguments CheckCommand(CliArguments result, std::span<const std::string> operands) {
+    if (operands.empty()) {
+        return Error("no command given");
+    }
+    const std::string& name = operands.front();
+    const auto* slot = std::ranges::find(kCommands, name, &CommandSlot::name);
+    if (slot == std::end(kCommands)) {
+        return Error("unknown command " + name);
+    }
+    result.command = slot->command;
+    if (result.command != CliCommand::kEncode && (result.message || result.messageFile)) {
+        return Error("--message and --message-file belong to encode");
+    }
+    if (result.key && result.keyFile) {
+        return Error("give either --key or --key-file, not both");
+    }
+    if (result.message && result.messageFile) {
+        return Error("give either --message or --message-file, not both");
+    }
+    const std::span<const std::string> inputs = operands.subspan(1);
+    if (inputs.size() != slot->operands) {
+        return Error(slot->operands == 2 ? "encode needs INPUT and OUTPUT" : name + " needs INPUT");
+    }
+    result.input = inputs[0];
+    if (slot->operands == 2) {
+        result.output = inputs[1];
+    }
+    return {result, {}};
 }
 
 }  // namespace
@@ -79,84 +179,11 @@ hidden message was found.
 }
 
 ParsedArguments ParseCliArguments(std::span<const std::string> args) {
-    CliArguments result;
-    std::optional<std::string> commandName;
-    std::vector<std::string> positionals;
-    bool optionsEnded = false;
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            if (!commandName) {
-                commandName = arg;
-            } else {
-                positionals.push_back(arg);
-            }
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            result.command = CliCommand::kHelp;
-            return {result, {}};
-        }
-        if (arg == "--version") {
-            result.command = CliCommand::kVersion;
-            return {result, {}};
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const OptionSlot* option = FindOption(name);
-        if (!option) {
-            return Error("unknown option " + arg);
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return Error(name + " needs a value");
-        }
-        if (result.*(option->field)) {
-            return Error(name + " is given twice");
-        }
-        result.*(option->field) = value;
+    SortedWords words = SortWords(args);
+    if (words.answer) {
+        return std::move(*words.answer);
     }
-
-    if (!commandName) {
-        return Error("no command given");
-    }
-    std::size_t wanted = 1;
-    if (*commandName == "encode") {
-        result.command = CliCommand::kEncode;
-        wanted = 2;
-    } else if (*commandName == "decode") {
-        result.command = CliCommand::kDecode;
-    } else if (*commandName == "capacity") {
-        result.command = CliCommand::kCapacity;
-    } else {
-        return Error("unknown command " + *commandName);
-    }
-    if (result.command != CliCommand::kEncode && (result.message || result.messageFile)) {
-        return Error("--message and --message-file belong to encode");
-    }
-    if (result.key && result.keyFile) {
-        return Error("give either --key or --key-file, not both");
-    }
-    if (result.message && result.messageFile) {
-        return Error("give either --message or --message-file, not both");
-    }
-    if (positionals.size() != wanted) {
-        return Error(wanted == 2 ? "encode needs INPUT and OUTPUT" : *commandName + " needs INPUT");
-    }
-    result.input = positionals[0];
-    if (wanted == 2) {
-        result.output = positionals[1];
-    }
-    return {result, {}};
+    return CheckCommand(std::move(words.options), words.operands);
 }
 
 }  // namespace zarventa::cli
