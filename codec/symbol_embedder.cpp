@@ -49,24 +49,20 @@ Channels WriteBack(ChannelTag tag, std::int32_t m, std::int32_t p, std::int32_t 
     return {p, q, m};
 }
 
-}  // namespace
-
-Channels SymbolEmbedder(double codeValue, Channels channels) {
-    const CarryingChoice choice = CarryingChannel(channels);
-    std::int32_t m = choice.m;
-    std::int32_t p = choice.p;
-    std::int32_t q = choice.q;
-
-    // The start value: the whole part plus the nearest number of periods of 28.
+// The start value of the carrying channel: the whole part of the code value plus the
+// nearest number of periods of 28 to the channel's value `m`, at least none.
+std::int32_t StartValue(double codeValue, std::int32_t m) {
     double periods = std::floor((m - codeValue) / 28 + 0.5);
     if (periods < 0) {
         periods = 0;
     }
     const auto whole = static_cast<std::int32_t>(std::floor(codeValue));
-    m = whole + 28 * static_cast<std::int32_t>(periods);
+    return whole + 28 * static_cast<std::int32_t>(periods);
+}
 
-    // Make the carrying channel strictly the smallest. 28 itself is not lowered: that
-    // would give 0 and the partner rises to 29 instead.
+// Makes the carrying channel m strictly the smallest of the three. 28 itself is not
+// lowered: that would give 0, and the partner rises to 29 instead.
+void MakeCarryingSmallest(std::int32_t& m, std::int32_t& p, std::int32_t& q) {
     while (!(m < p && m < q)) {
         if (m >= p) {
             if (m > 28) {
@@ -83,8 +79,12 @@ Channels SymbolEmbedder(double codeValue, Channels channels) {
             }
         }
     }
+}
 
-    switch (FractionClassOf(codeValue)) {
+// Gives the partners p and q the parities that read as the code value's third: one
+// even and one odd for a whole value, both even for a third, both odd for two thirds.
+void SetThirdByParities(FractionClass fraction, std::int32_t& m, std::int32_t& p, std::int32_t& q) {
+    switch (fraction) {
         case FractionClass::kWhole:
             if (IsEven(p) == IsEven(q)) {
                 if (p < 255) {
@@ -117,6 +117,17 @@ Channels SymbolEmbedder(double codeValue, Channels channels) {
         case FractionClass::kNone:
             break;
     }
+}
+
+}  // namespace
+
+Channels SymbolEmbedder(double codeValue, Channels channels) {
+    const CarryingChoice choice = CarryingChannel(channels);
+    std::int32_t m = StartValue(codeValue, choice.m);
+    std::int32_t p = choice.p;
+    std::int32_t q = choice.q;
+    MakeCarryingSmallest(m, p, q);
+    SetThirdByParities(FractionClassOf(codeValue), m, p, q);
     return WriteBack(choice.tag, m, p, q);
 }
 
