@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli/cli_host.h"
+#include "commands/capacity.h"
 #include "commands/decode_command.h"
 #include "commands/encode_command.h"
-#include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
 #include "commands/version.h"
 #include "files/message_file.h"
@@ -154,14 +154,11 @@ Failure Capacity(const CliArguments& arguments, CliStreams& streams, std::u16str
     if (!carrier.value) {
         return carrier.failure;
     }
-    CliHost host(std::move(*carrier.value), std::move(keyword), {}, streams.decimalSeparator);
-    const std::optional<double> step = CheckKeywordAndSetStep(host);
-    if (!step) {
-        return Refusal(host);
+    const SymbolCapacity capacity = MessageCapacity(keyword, *carrier.value);
+    if (!capacity.symbols) {
+        return {kRefused, EncodeUtf8(capacity.refusal)};
     }
-    // The same count as the Encode command's test of the message against the walk.
-    const std::uint64_t symbols = RoomOnWalk(*step, host.Carrier()).SymbolsThatFit();
-    std::fprintf(streams.out, "%" PRIu64 "\n", symbols);
+    std::fprintf(streams.out, "%" PRIu64 "\n", *capacity.symbols);
     return {kSuccess, {}};
 }
 

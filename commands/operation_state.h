@@ -27,4 +27,10 @@ struct OperationState {
     std::int16_t retryCount = 0;
 };
 
+// Cancel Current Operation: a running Encode or Decode stops at its next symbol. Nothing
+// else changes; a command that starts later clears the request.
+inline void RequestCancel(OperationState& state) {
+    state.cancelFlag = kFlagSet;
+}
+
 }  // namespace zarventa

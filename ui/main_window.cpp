@@ -14,8 +14,8 @@
 #include <iterator>
 #include <utility>
 
-#include "codec/pixel_grid.h"
 #include "commands/keyword_step.h"
+#include "commands/pixel_count.h"
 #include "commands/version.h"
 #include "ui/app_icon.h"
 #include "ui/double_click_label.h"
@@ -153,11 +153,10 @@ bool MainWindow::ShowPicture(CarrierImage image) {
     if (running_) {
         return false;
     }
-    // The pixel count as the commands see it, in single precision, always as plain digits.
-    const float pixelCount = PixelGrid(image).PixelCount();
+    const QString pixelCount = QString::fromStdU16String(PixelCountText(image));
     pictureView_->Load(std::move(image));
     pictureView_->show();
-    pixelCounter_->setText(QString::number(static_cast<std::int64_t>(pixelCount)));
+    pixelCounter_->setText(pixelCount);
     return true;
 }
 
@@ -198,7 +197,7 @@ void MainWindow::AllowEditing(bool allowed) {
 }
 
 void MainWindow::CancelCurrentOperation() {
-    host_->State().cancelFlag = kFlagSet;
+    RequestCancel(host_->State());
 }
 
 void MainWindow::ClearMessage() {

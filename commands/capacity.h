@@ -1,0 +1,21 @@
+#pragma once
+
+// How many message symbols a picture holds with a keyword: the count that Encode tests a
+// message against before it writes anything, and what zarventa-cli capacity prints.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "codec/carrier_image.h"
+
+namespace zarventa {
+
+struct SymbolCapacity {
+    std::optional<std::uint64_t> symbols;
+    std::u16string_view refusal;  // why the keyword gives no walk, when there is no count
+};
+
+SymbolCapacity MessageCapacity(std::u16string_view keyword, const CarrierImage& carrier);
+
+}  // namespace zarventa
