@@ -1,7 +1,8 @@
 #pragma once
 
-// The Help menu: the About box, and the two documents handed to the document viewer
-// (the desktop's viewer, an editor, or a window of the program's own).
+// The Help menu: the About box, and the two documents, found where the program lies
+// (platform/help_documents.h) and handed to the document viewer (the desktop's viewer,
+// an editor, or a window of the program's own).
 
 #include <QString>
 #include <QStringList>
@@ -18,15 +19,6 @@ inline constexpr char16_t kLicenseDocument[] = u"License.txt";
 
 // The About box's text: the version statement, an empty line, the copyright.
 QString AboutText();
-
-// Where the documents are looked for, in order: beside the program, then the data
-// directory of an installed program, found from the program's own directory (so that
-// an installation moved to another prefix still finds it) and as it was configured.
-QStringList HelpDocumentDirectories(const QString& programDirectory);
-
-// The document `name` in the first of `directories` that holds it. When none does, the
-// path in the first directory all the same: the viewer then says that it is missing.
-QString HelpDocumentPath(const QString& name, const QStringList& directories);
 
 class HelpCommands {
   public:

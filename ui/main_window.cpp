@@ -17,6 +17,7 @@
 #include "commands/keyword_step.h"
 #include "commands/pixel_count.h"
 #include "commands/version.h"
+#include "platform/help_documents.h"
 #include "ui/app_icon.h"
 #include "ui/double_click_label.h"
 #include "ui/file_commands.h"

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "files/picture_file.h"
+#include "platform/help_documents.h"
 #include "tests/support/test_files.h"
 #include "ui/help_commands.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <vector>
@@ -24,6 +25,14 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+// A small text file `name` in `directory`, which is made when it is missing.
+inline void PlaceDocument(const QString& directory, const QString& name) {
+    ASSERT_TRUE(QDir().mkpath(directory));
+    QFile file(QDir(directory).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("text\n");
 }
 
 inline QByteArray BitmapBytes(const CarrierImage& carrier) {

@@ -5,22 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTemporaryDir>
 
+#include "platform/help_documents.h"
+#include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
 
 namespace zarventa::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-void PlaceDocument(const QString& directory, const QString& name) {
-    ASSERT_TRUE(QDir().mkpath(directory));
-    QFile file(QDir(directory).filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("text\n");
-}
 
 TEST_F(WindowTest, AboutShowsOneInformationBoxAndChangesNothing) {
     TypeMessage(u"abc"_s);
@@ -86,29 +80,6 @@ TEST(HelpCommands, APathWithSpacesAndShellCharactersReachesTheViewerWhole) {
     ASSERT_EQ(viewer.shown.size(), 1u);
     EXPECT_EQ(viewer.shown[0].path, directory + u"/HowToUse.txt"_s);
     EXPECT_TRUE(dialogs.shown.empty());
-}
-
-TEST(HelpDocumentPath, TakesTheFirstDirectoryThatHoldsTheDocumentElseTheFirstOfAll) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString beside = root.filePath(u"bin"_s);
-    const QString data = root.filePath(u"share/zarventa"_s);
-    PlaceDocument(beside, u"HowToUse.txt"_s);
-    PlaceDocument(data, u"HowToUse.txt"_s);
-    PlaceDocument(data, u"License.txt"_s);
-    ASSERT_TRUE(QDir().mkpath(data + u"/Missing.txt"_s));  // a folder is no document
-    const QStringList directories{beside, data};
-    EXPECT_EQ(HelpDocumentPath(u"HowToUse.txt"_s, directories), beside + u"/HowToUse.txt"_s);
-    EXPECT_EQ(HelpDocumentPath(u"License.txt"_s, directories), data + u"/License.txt"_s);
-    EXPECT_EQ(HelpDocumentPath(u"Missing.txt"_s, directories), beside + u"/Missing.txt"_s);
-}
-
-TEST(HelpDocumentDirectories, AreBesideTheProgramThenTheDataDirectoryOfItsPrefix) {
-    const QStringList directories = HelpDocumentDirectories(u"/opt/zarventa/bin"_s);
-    ASSERT_GE(directories.size(), 2);
-    EXPECT_EQ(directories[0], u"/opt/zarventa/bin");
-    EXPECT_EQ(directories[1], u"/opt/zarventa/share/zarventa");
-    EXPECT_EQ(directories.size(), QSet<QString>(directories.begin(), directories.end()).size());
 }
 
 // The build puts the documents beside the program, where it finds them.
