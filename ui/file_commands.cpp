@@ -8,8 +8,7 @@
 #include "files/picture_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_dialogs.h"
-#include "ui/main_window.h"
-#include "ui/window_command_host.h"
+#include "ui/file_command_window.h"
 
 namespace zarventa {
 namespace {
@@ -32,7 +31,7 @@ QString QStringOf(const std::string& utf8) {
 
 }  // namespace
 
-FileCommands::FileCommands(MainWindow& window, FileDialogs& fileDialogs,
+FileCommands::FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
                            MessageDialogs& messageDialogs, QString programDirectory)
     : window_(window),
       fileDialogs_(fileDialogs),
@@ -40,12 +39,15 @@ FileCommands::FileCommands(MainWindow& window, FileDialogs& fileDialogs,
       programDirectory_(std::move(programDirectory)) {}
 
 void FileCommands::Open() {
+    if (window_.CommandRunning()) {
+        return;
+    }
     FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Picture"_s,
                                               u"BMP|*.bmp"_s, programDirectory_);
     if (const QString others = OtherPicturesFilter(); !others.isEmpty()) {
         request.moreFilters << others;
     }
-    const QString path = fileDialogs_.Choose(&window_, request);
+    const QString path = fileDialogs_.Choose(window_.DialogParent(), request);
     if (path.isEmpty()) {
         return;
     }
@@ -53,6 +55,9 @@ void FileCommands::Open() {
 }
 
 void FileCommands::OpenFile(const QString& chosen) {
+    if (window_.CommandRunning()) {
+        return;
+    }
     const QString path = QFileInfo(chosen).absoluteFilePath();
     PictureLoadResult loaded = LoadPicture(path);
     if (!loaded.carrier) {
@@ -66,10 +71,13 @@ void FileCommands::OpenFile(const QString& chosen) {
     // picture of another format, so then the next Save asks for a name.
     picturePath_ = loaded.isBitmap ? path : QString();
     openedNonBitmap_ = loaded.isBitmap ? QString() : path;
-    window_.Host().ReplaceMessage(u"");
+    window_.ReplaceMessage(u"");
 }
 
 void FileCommands::Save() {
+    if (window_.CommandRunning()) {
+        return;
+    }
     QString target = picturePath_;
     if (target.isEmpty()) {
         FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kSave, u"Save Bitmap"_s,
@@ -79,12 +87,12 @@ void FileCommands::Save() {
             request.initialDirectory = opened.absolutePath();
             request.fileName = opened.completeBaseName() + u".bmp"_s;
         }
-        target = fileDialogs_.Choose(&window_, request);
+        target = fileDialogs_.Choose(window_.DialogParent(), request);
         if (target.isEmpty()) {
             return;
         }
     }
-    const PictureSaveResult saved = SaveBitmap(window_.Host().Carrier(), target);
+    const PictureSaveResult saved = SaveBitmap(window_.Carrier(), target);
     if (!saved.saved) {
         ShowFailure(u"save the picture as"_s, target, saved.error);
         return;
@@ -94,14 +102,20 @@ void FileCommands::Save() {
 }
 
 void FileCommands::SaveAs() {
+    if (window_.CommandRunning()) {
+        return;
+    }
     picturePath_.clear();
     Save();
 }
 
 void FileCommands::LoadMessage() {
+    if (window_.CommandRunning()) {
+        return;
+    }
     const QString path = fileDialogs_.Choose(
-        &window_, DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Message"_s,
-                                u"Message|*.txt*"_s, programDirectory_));
+        window_.DialogParent(), DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Message"_s,
+                                              u"Message|*.txt*"_s, programDirectory_));
     if (path.isEmpty()) {
         return;
     }
@@ -110,13 +124,13 @@ void FileCommands::LoadMessage() {
         ShowFailure(u"load the message from"_s, path, QStringOf(read.error));
         return;
     }
-    window_.Host().ReplaceMessage(*read.text);
+    window_.ReplaceMessage(*read.text);
 }
 
 void FileCommands::ShowFailure(const QString& doing, const QString& path, const QString& reason) {
     const QString text =
         u"Zarventa cannot %1 \"%2\": %3."_s.arg(doing, QDir::toNativeSeparators(path), reason);
-    messageDialogs_.Show(&window_, {text, {}, false});
+    messageDialogs_.Show(window_.DialogParent(), {text, {}, false});
 }
 
 }  // namespace zarventa

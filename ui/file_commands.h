@@ -2,21 +2,22 @@
 
 // Open, Save, Save As and Load Message: pictures and messages between files and the
 // window. A cancelled dialog changes nothing and says nothing; a file that cannot be
-// read or written gets a dialog that names it and says why, and changes nothing.
+// read or written gets a dialog that names it and says why, and changes nothing. While
+// an Encode or Decode runs, each is refused without any effect.
 
 #include <QString>
 
 namespace zarventa {
 
+class FileCommandWindow;
 class FileDialogs;
-class MainWindow;
 class MessageDialogs;
 
 class FileCommands {
   public:
     // The dialogs start in `programDirectory`.
-    FileCommands(MainWindow& window, FileDialogs& fileDialogs, MessageDialogs& messageDialogs,
-                 QString programDirectory);
+    FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
+                 MessageDialogs& messageDialogs, QString programDirectory);
 
     void Open();
     // Open after its dialog: opens the picture at `path` (relative to the working
@@ -36,7 +37,7 @@ class FileCommands {
     QString SuggestedSaveTarget() const;
     void ShowFailure(const QString& doing, const QString& path, const QString& reason);
 
-    MainWindow& window_;
+    FileCommandWindow& window_;
     FileDialogs& fileDialogs_;
     MessageDialogs& messageDialogs_;
     QString programDirectory_;

@@ -76,8 +76,9 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
         HostWidgets{this, keywordBox_, messageBox_, lengthCounter_, pictureView_},
         services_.messageDialogs, services_.eventYield);
     const QString programDirectory = QCoreApplication::applicationDirPath();
-    fileCommands_ = std::make_unique<FileCommands>(*this, services_.fileDialogs,
-                                                   services_.messageDialogs, programDirectory);
+    fileCommands_ = std::make_unique<FileCommands>(static_cast<FileCommandWindow&>(*this),
+                                                   services_.fileDialogs, services_.messageDialogs,
+                                                   programDirectory);
     helpCommands_ =
         std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
                                        HelpDocumentDirectories(programDirectory));
@@ -125,14 +126,11 @@ void MainWindow::ConnectCommands() {
     connect(actions_.decode, &QAction::triggered, this, [this] { RunCommand(commands_.decode); });
     connect(actions_.encode, &QAction::triggered, this, [this] { RunCommand(commands_.encode); });
     connect(actions_.exit, &QAction::triggered, this, [this] { close(); });
-    connect(actions_.open, &QAction::triggered, this,
-            [this] { RunFileCommand(&FileCommands::Open); });
-    connect(actions_.save, &QAction::triggered, this,
-            [this] { RunFileCommand(&FileCommands::Save); });
-    connect(actions_.saveAs, &QAction::triggered, this,
-            [this] { RunFileCommand(&FileCommands::SaveAs); });
+    connect(actions_.open, &QAction::triggered, this, [this] { fileCommands_->Open(); });
+    connect(actions_.save, &QAction::triggered, this, [this] { fileCommands_->Save(); });
+    connect(actions_.saveAs, &QAction::triggered, this, [this] { fileCommands_->SaveAs(); });
     connect(actions_.loadMessage, &QAction::triggered, this,
-            [this] { RunFileCommand(&FileCommands::LoadMessage); });
+            [this] { fileCommands_->LoadMessage(); });
     connect(actions_.about, &QAction::triggered, this, [this] { helpCommands_->About(); });
     connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
     connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
@@ -162,17 +160,15 @@ bool MainWindow::ShowPicture(CarrierImage image) {
 }
 
 void MainWindow::OpenPictureFile(const QString& path) {
-    if (running_) {
-        return;
-    }
     fileCommands_->OpenFile(path);
 }
 
-void MainWindow::RunFileCommand(void (FileCommands::*command)()) {
-    if (running_) {
-        return;
-    }
-    (fileCommands_.get()->*command)();
+const CarrierImage& MainWindow::Carrier() const {
+    return pictureView_->Image();
+}
+
+void MainWindow::ReplaceMessage(std::u16string_view text) {
+    host_->ReplaceMessage(text);
 }
 
 void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/platform_services.h"
+#include "ui/file_command_window.h"
 #include "ui/window_commands.h"
 #include "ui/window_menus.h"
 
@@ -27,7 +28,7 @@ class HelpCommands;
 class PictureView;
 class WindowCommandHost;
 
-class MainWindow final : public QMainWindow {
+class MainWindow final : public QMainWindow, private FileCommandWindow {
     Q_OBJECT
 
   public:
@@ -37,7 +38,7 @@ class MainWindow final : public QMainWindow {
 
     // Loads `image` into the picture view as the carrier, shows the view and its pixel
     // count. Refused while a command runs.
-    bool ShowPicture(CarrierImage image);
+    bool ShowPicture(CarrierImage image) override;
 
     // Opens the picture at `path` as File > Open does once its dialog has chosen it.
     // Refused while a command runs.
@@ -52,12 +53,16 @@ class MainWindow final : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // What the file commands take from the window.
+    QWidget* DialogParent() override { return this; }
+    bool CommandRunning() const override { return running_; }
+    const CarrierImage& Carrier() const override;
+    void ReplaceMessage(std::u16string_view text) override;
+
     void BuildControls();
     void ConnectCommands();
     void PlaceAtScreenCentre();
     void RunCommand(const std::function<void(CommandHost&)>& command);
-    // Open, Save, Save As and Load Message: refused while a command runs.
-    void RunFileCommand(void (FileCommands::*command)());
     void AllowEditing(bool allowed);
     void CancelCurrentOperation();
     void ClearMessage();

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the file commands take from the window: its picture and its message, and whether
+// an Encode or Decode runs, which refuses them.
+
+#include <string_view>
+
+#include "codec/carrier_image.h"
+
+class QWidget;
+
+namespace zarventa {
+
+class FileCommandWindow {
+  public:
+    virtual ~FileCommandWindow() = default;
+
+    // The window over which the file commands' dialogs stand.
+    virtual QWidget* DialogParent() = 0;
+    virtual bool CommandRunning() const = 0;
+
+    // The picture that Save writes.
+    virtual const CarrierImage& Carrier() const = 0;
+    // Takes `image` as the picture, shows it and its pixel count. Refused (false) while a
+    // command runs.
+    virtual bool ShowPicture(CarrierImage image) = 0;
+    // Replaces the message and shows it at once.
+    virtual void ReplaceMessage(std::u16string_view text) = 0;
+};
+
+}  // namespace zarventa
