@@ -149,7 +149,8 @@ Failure Decode(const CliArguments& arguments, CliStreams& streams, std::u16strin
     return {kSuccess, {}};
 }
 
-Failure Capacity(const CliArguments& arguments, CliStreams& streams, std::u16string keyword) {
+Failure Capacity(const CliArguments& arguments, CliStreams& streams,
+                 const std::u16string& keyword) {
     OrFailure<CarrierImage> carrier = LoadCarrier(arguments.input);
     if (!carrier.value) {
         return carrier.failure;
@@ -184,7 +185,7 @@ int RunCli(const CliArguments& arguments, CliStreams& streams) {
                 result = Decode(arguments, streams, std::move(*keyword.value));
                 break;
             default:
-                result = Capacity(arguments, streams, std::move(*keyword.value));
+                result = Capacity(arguments, streams, *keyword.value);
                 break;
         }
     }
