@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <span>
 
+#include "files/file_error.h"
 #include "files/message_text.h"
 
 namespace zarventa {
@@ -15,12 +16,12 @@ MessageFileResult ReadMessageFile(const QString& path) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {std::nullopt, "the file cannot be read: " + file.errorString().toStdString()};
+        return {std::nullopt, CannotRead(file).toStdString()};
     }
     // Read one byte more than allowed, so a file that grows meanwhile is caught too.
     const QByteArray bytes = file.read(static_cast<qint64>(kMaxMessageFileBytes) + 1);
     if (file.error() != QFileDevice::NoError) {
-        return {std::nullopt, "the file cannot be read: " + file.errorString().toStdString()};
+        return {std::nullopt, CannotRead(file).toStdString()};
     }
     if (static_cast<std::size_t>(bytes.size()) > kMaxMessageFileBytes) {
         return {std::nullopt, "the file is larger than 16 MiB, far more than any picture holds"};

@@ -7,7 +7,9 @@
 #include <new>
 
 #include "bitmap/bitmap_format.h"
+#include "bitmap/bitmap_refusal.h"
 #include "files/carrier_qimage.h"
+#include "files/file_error.h"
 
 namespace zarventa {
 namespace {
@@ -44,10 +46,14 @@ QString TooLargeFile() {
         "Zarventa can hold");
 }
 
+// The bitmap reader's words for a picture larger than a carrier may be.
 QString TooLargePicture(qint64 width, qint64 height) {
-    return QStringLiteral("the picture is too large: %1 × %2 pixels, more than Zarventa can hold")
-        .arg(width)
-        .arg(height);
+    return QString::fromStdString(
+        BitmapRefusalText({BitmapRefusalReason::kTooLarge, width, height}));
+}
+
+QString NotEnoughMemory() {
+    return QStringLiteral("there is not enough memory to open the picture");
 }
 
 bool IsOtherFormat(const QByteArray& format) {
@@ -137,9 +143,6 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
 // Reads the whole file, or says why not. Regular files are read in one go into a buffer
 // of their size; devices without a size are read in pieces up to the limit.
 std::optional<QString> ReadWholeFile(QFile& file, QByteArray& bytes) {
-    const auto readError = [&file] {
-        return QStringLiteral("the file cannot be read: %1").arg(file.errorString());
-    };
     qint64 done = 0;
     if (!file.isSequential()) {
         const qint64 size = file.size();
@@ -150,7 +153,7 @@ std::optional<QString> ReadWholeFile(QFile& file, QByteArray& bytes) {
         while (done < size) {
             const qint64 got = file.read(bytes.data() + done, size - done);
             if (got < 0) {
-                return readError();
+                return CannotRead(file);
             }
             if (got == 0) {
                 break;  // the file shrank meanwhile: take what there is
@@ -164,7 +167,7 @@ std::optional<QString> ReadWholeFile(QFile& file, QByteArray& bytes) {
         const QByteArray piece = file.read(kSequentialChunkBytes);
         if (piece.isEmpty()) {
             if (file.error() != QFileDevice::NoError) {
-                return readError();
+                return CannotRead(file);
             }
             return std::nullopt;
         }
@@ -180,7 +183,7 @@ std::optional<QString> ReadWholeFile(QFile& file, QByteArray& bytes) {
 PictureLoadResult LoadPicture(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return Refuse(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
+        return Refuse(CannotRead(file));
     }
     try {
         QByteArray bytes;
@@ -189,7 +192,7 @@ PictureLoadResult LoadPicture(const QString& path) {
         }
         return LoadPictureFromBytes(bytes);
     } catch (const std::bad_alloc&) {
-        return Refuse(QStringLiteral("there is not enough memory to open the picture"));
+        return Refuse(NotEnoughMemory());
     }
 }
 
@@ -200,7 +203,7 @@ PictureLoadResult LoadPictureFromBytes(std::span<const std::uint8_t> bytes) {
         }
         return ReadOtherPicture(bytes);
     } catch (const std::bad_alloc&) {
-        return Refuse(QStringLiteral("there is not enough memory to open the picture"));
+        return Refuse(NotEnoughMemory());
     }
 }
 

@@ -11,6 +11,10 @@ PictureSaveResult Failure(const QString& why) {
     return {false, why};
 }
 
+QString NothingToSave() {
+    return QStringLiteral("there is no picture to save");
+}
+
 QString WriteError(const QIODevice& device) {
     return QStringLiteral("the file cannot be written: %1").arg(device.errorString());
 }
@@ -19,7 +23,7 @@ QString WriteError(const QIODevice& device) {
 
 PictureSaveResult SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
     if (carrier.Width() == 0 || carrier.Height() == 0) {
-        return Failure(QStringLiteral("there is no picture to save"));
+        return Failure(NothingToSave());
     }
     try {
         const bool written = WriteBitmap(carrier, [&device](std::span<const std::uint8_t> piece) {
@@ -52,7 +56,7 @@ PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path) {
 PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path,
                              const SaveDeviceWrapper& wrap) {
     if (carrier.Width() == 0 || carrier.Height() == 0) {
-        return Failure(QStringLiteral("there is no picture to save"));
+        return Failure(NothingToSave());
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
