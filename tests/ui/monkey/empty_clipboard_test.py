@@ -13,6 +13,8 @@ import tempfile
 import time
 from pathlib import Path
 
+# Keeps the source folder free of compiled modules.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from events import CLIENT_HEIGHT, CONTROLS  # noqa: E402

@@ -28,6 +28,8 @@ import sys
 import time
 from pathlib import Path
 
+# Keeps the source folder free of compiled modules.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from events import RandomInput, send  # noqa: E402

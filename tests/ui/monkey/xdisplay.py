@@ -178,7 +178,6 @@ class Desktop:
         for character in text:
             keysym = XK.string_to_keysym("Return") if character == "\n" else _keysym_of(character)
             self._tap(keysym, [])
-            time.sleep(0.004)
 
     def _tap(self, keysym, held):
         keycode, shifted = self._keycode(keysym)
@@ -200,7 +199,7 @@ class Desktop:
                 return keycode, index == 1
         self.display.change_keyboard_mapping(self.spare_keycode, [(keysym, keysym)])
         self.display.sync()
-        time.sleep(0.05)  # the program reloads its keyboard map first
+        time.sleep(0.02)  # lets the program read the new map before the next change
         return self.spare_keycode, False
 
     def _spare_keycode(self):
