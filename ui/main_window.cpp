@@ -199,6 +199,12 @@ void MainWindow::ClearMessage() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing ends the program at once. Keys already on their way to a menu can still
+    // reach it after this, and a command that they chose would show its dialog without
+    // the window and keep the program alive: no item can be chosen any more.
+    for (QAction* action : actions_.All()) {
+        action->setEnabled(false);
+    }
     // Closing cannot be refused; a running command stops at its next yield.
     if (running_) {
         host_->Abandon();

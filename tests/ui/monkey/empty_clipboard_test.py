@@ -8,6 +8,7 @@ middle mouse button), and the program keeps running and answering.
 """
 
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -37,6 +38,8 @@ def paste_every_way(desktop, box_x, box_y):
 
 
 def main():
+    # Ended from outside (CTest's timeout): the display and the program end too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     folder = Path(tempfile.mkdtemp(prefix="zarventa-paste-"))
     with VirtualDisplay(folder / "xvfb.log") as screen:
         desktop = Desktop(screen.name)

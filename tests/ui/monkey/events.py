@@ -61,10 +61,10 @@ class RandomInput:
     def next_events(self, windows, main):
         """A list of one or a few events that belong together."""
         top = windows[-1] if windows else None
-        if top is not None and main is not None and top.id != main.id and self.rng.random() < 0.7:
-            return self._answer(top)
-        if main is None:
+        if top is None:
             return [{"do": "pause", "seconds": 0.3}]
+        if main is None or (top.id != main.id and self.rng.random() < 0.7):
+            return self._answer(top)
         return self._on_main(main)
 
     def _on_main(self, main):

@@ -262,6 +262,8 @@ def main():
         command.add_argument("--out", default="monkey-runs")
     arguments = parser.parse_args()
     signal.signal(signal.SIGALRM, stuck)
+    # Ended from outside (CTest's timeout): the display and the program end too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     return {"run": run, "replay": replay, "shrink": shrink}[arguments.command](arguments)
 
 

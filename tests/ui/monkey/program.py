@@ -27,9 +27,12 @@ class ProgramUnderTest:
         self.process = None
         self.starts = 0
         self.log_path = None
+        # Since when the running program has shown no main window.
+        self.windowless_since = None
 
     def start(self):
         self.starts += 1
+        self.windowless_since = None
         self.log_path = self.log_dir / f"program-{self.starts}.log"
         environment = self.sandbox.environment(self.display_name)
         # On a hang the test sends SIGABRT, and the sanitizer prints where the program was.
@@ -74,25 +77,39 @@ class ProgramUnderTest:
         return "\n".join(lines[:min(end + 1, 80)])
 
     def probe(self):
-        """Raises Finding when the window's thread does not answer in time."""
-        main = self.desktop.main_window()
-        if main is None or not self.running():
+        """Raises Finding when the program's GUI thread does not answer a probe in time,
+        or when the program has gone on without its main window for as long."""
+        if not self.running():
             return
-        answered = self.desktop.answers(main.id, HANG_SECONDS, self.running)
+        windows = self.desktop.windows()
+        main = self.desktop.main_window(windows)
+        if main is not None:
+            self.windowless_since = None
+        elif self.windowless_since is None:
+            self.windowless_since = time.monotonic()
+        elif time.monotonic() - self.windowless_since > HANG_SECONDS:
+            raise Finding(f"the program went on for {HANG_SECONDS} s without its window, "
+                          f"showing {[w.title for w in windows]}")
+        target = main if main is not None else (windows[-1] if windows else None)
+        if target is None:
+            return
+        answered = self.desktop.answers(target.id, HANG_SECONDS, self.running)
         if answered is False:
             self._show_where_it_hangs()
+            report = self.report()
             raise Finding(f"the window did not answer a probe within {HANG_SECONDS} s" +
-                          (f":\n{self.report()}" if self.report() else ""))
+                          (f":\n{report}" if report else ""))
 
     def settle(self):
         """After the last event: gives it time to take effect, then raises Finding unless
-        the program still answers or has ended normally."""
+        the program still answers with its window shown, or has ended normally."""
         time.sleep(1)
-        deadline = time.monotonic() + HANG_SECONDS
-        while (self.running() and self.desktop.main_window() is None
-               and time.monotonic() < deadline):
-            time.sleep(0.1)
-        self.probe()
+        deadline = time.monotonic() + HANG_SECONDS + 2
+        while self.running() and time.monotonic() < deadline:
+            self.probe()
+            if self.desktop.main_window() is not None:
+                break
+            time.sleep(0.2)
         self.check()
 
     def _show_where_it_hangs(self):
