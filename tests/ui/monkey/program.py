@@ -7,8 +7,6 @@ import time
 from pathlib import Path
 
 HANG_SECONDS = 10
-# Leaks inside libraries that the program cannot change.
-LEAK_SUPPRESSIONS = Path(__file__).resolve().parents[2] / "lsan.supp"
 START_SECONDS = 60
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "AddressSanitizer:DEADLYSIGNAL", "SUMMARY: UndefinedBehaviorSanitizer")
@@ -40,9 +38,6 @@ class ProgramUnderTest:
         # On a hang the test sends SIGABRT, and the sanitizer prints where the program was.
         environment["ASAN_OPTIONS"] = ":".join(
             filter(None, [environment.get("ASAN_OPTIONS"), "handle_abort=1"]))
-        environment["LSAN_OPTIONS"] = ":".join(filter(None, [
-            environment.get("LSAN_OPTIONS"), f"suppressions={LEAK_SUPPRESSIONS}",
-            "print_suppressions=0"]))
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(self.sandbox.command(), env=environment,
                                             stdin=subprocess.DEVNULL, stdout=log,

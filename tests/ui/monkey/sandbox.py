@@ -31,6 +31,8 @@ EXISTING_NAMES = (
     "broken/rle8_jump_past_last_row.bmp",
 )
 MALFORMED_BITMAPS = Path(__file__).resolve().parents[2] / "data" / "malformed_bitmaps"
+# Leaks inside libraries that the program cannot change.
+LEAK_SUPPRESSIONS = Path(__file__).resolve().parents[2] / "lsan.supp"
 NEW_NAMES = ("saved.bmp", "new name.bmp", "SHOUT.BMP", "no-extension", "saved.png",
              "missing/inside.bmp", "more/")
 
@@ -42,11 +44,14 @@ class Sandbox:
         self.malformed_bitmaps = Path(malformed_bitmaps)
         self.program = self.root / self.source_program.name
         self.home = self.root / "home"
+        # Copied in: the program sees nothing of /tmp outside the sandbox.
+        self.leak_suppressions = self.root / LEAK_SUPPRESSIONS.name
         self.stubs = self.root / "bin"
 
     def build(self):
         self.root.mkdir(parents=True, exist_ok=True)
         shutil.copy2(self.source_program, self.program)
+        shutil.copy2(LEAK_SUPPRESSIONS, self.leak_suppressions)
         for document in HELP_DOCUMENTS:
             beside = self.source_program.parent / document
             if beside.exists():
@@ -74,9 +79,10 @@ class Sandbox:
         command = ["bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
                    "--tmpfs", "/tmp", "--ro-bind", "/tmp/.X11-unix", "/tmp/.X11-unix",
                    "--bind", str(self.root), str(self.root)]
-        for fixed in [self.program] + [self.root / d for d in HELP_DOCUMENTS]:
-            if fixed.exists():
-                command += ["--ro-bind", str(fixed), str(fixed)]
+        fixed = [self.program, self.leak_suppressions] + [self.root / d for d in HELP_DOCUMENTS]
+        for path in fixed:
+            if path.exists():
+                command += ["--ro-bind", str(path), str(path)]
         return command + ["--unshare-pid", "--die-with-parent", "--chdir", str(self.root),
                           "dbus-run-session", "--", str(self.program)]
 
@@ -96,6 +102,9 @@ class Sandbox:
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
                 environment[name] = os.environ[name]
+        environment["LSAN_OPTIONS"] = ":".join(filter(None, [
+            environment.get("LSAN_OPTIONS"), f"suppressions={self.leak_suppressions}",
+            "print_suppressions=0"]))
         return environment
 
     def _write_stubs(self):
