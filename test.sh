@@ -18,8 +18,8 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS
 cmake --build build-sanitize --parallel "$jobs"
 sanitize_status=0
 # Every label but lint (clang-tidy reads sources, it runs nothing), so tests added under
-# any label, the window's included, run here too. Qt needs no leak suppression so far;
-# tests/lsan.supp would be the place for one, passed through LSAN_OPTIONS.
+# any label, the window's included, run here too. The real program under Xvfb runs with
+# tests/lsan.supp, the leaks of libraries it uses, passed through LSAN_OPTIONS.
 (cd build-sanitize && ctest --output-on-failure --parallel "$jobs" -LE lint) || sanitize_status=$?
 
 # The Release build, which scripts/package.sh packages as it stands.
