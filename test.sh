@@ -15,8 +15,8 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --parallel "$jobs"
 sanitize_status=0
 # Every label but lint (clang-tidy reads sources, it runs nothing), so tests added under
-# any label, the window's included, run here too. Qt needs no leak suppression so far;
-# tests/lsan.supp would be the place for one, passed through LSAN_OPTIONS.
+# any label, the window's included, run here too. The real program under Xvfb runs with
+# tests/lsan.supp, the leaks of libraries it uses, passed through LSAN_OPTIONS.
 ctest --preset sanitize --parallel "$jobs" || sanitize_status=$?
 
 # The Release build, which scripts/package.sh packages as it stands.

@@ -13,7 +13,7 @@ run_packages=(cmake g++ ninja-build qt6-base-dev librsvg2-bin)
 package_packages=(dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3-pil
     xvfb x11-utils clang libclang-rt-14-dev clang-tidy fonts-dejavu-core time desktop-file-utils
-    lintian appstream man-db bash-completion)
+    lintian appstream man-db bash-completion python3 python3-xlib bubblewrap dbus-daemon)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;
@@ -35,8 +35,10 @@ as_root() {
 
 echo "Installing missing Debian packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# Other builds may be installing at the same time: wait for their lock.
+lock=(-o DPkg::Lock::Timeout=300)
 # A fresh machine may have no package lists yet, or stale ones.
 if ! apt-cache show "${missing[@]}" >/dev/null 2>&1; then
-    as_root apt-get update
+    as_root apt-get "${lock[@]}" update
 fi
-as_root apt-get install -y --no-install-recommends "${missing[@]}"
+as_root apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"

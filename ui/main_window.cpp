@@ -22,6 +22,7 @@
 #include "ui/double_click_label.h"
 #include "ui/file_commands.h"
 #include "ui/help_commands.h"
+#include "ui/message_box.h"
 #include "ui/picture_view.h"
 #include "ui/window_command_host.h"
 #include "ui/window_layout.h"
@@ -105,7 +106,7 @@ void MainWindow::BuildControls() {
     keywordBox_ = Place(new QLineEdit(keyword, client), "txtKey", layout::kKeywordBox);
     messageLabel_ =
         Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
-    messageBox_ = Place(new QPlainTextEdit(client), "rtbMsg", layout::kMessageBox);
+    messageBox_ = Place(new MessageBox(client), "rtbMsg", layout::kMessageBox);
     // A tab cannot be hidden in a picture, so Tab moves on instead of typing one.
     messageBox_->setTabChangesFocus(true);
     lengthCounter_ = CounterLabel(client, "lblLn", layout::kLengthCounter);
@@ -205,6 +206,12 @@ void MainWindow::ClearMessage() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing ends the program at once. Keys already on their way to a menu can still
+    // reach it after this, and a command that they chose would show its dialog without
+    // the window and keep the program alive: no item can be chosen any more.
+    for (QAction* action : actions_.All()) {
+        action->setEnabled(false);
+    }
     // Closing cannot be refused; a running command stops at its next yield.
     if (running_) {
         host_->Abandon();

@@ -26,11 +26,21 @@ QAction* AddItem(QMenu& menu, const char* objectName, const QString& caption,
 
 }  // namespace
 
+QList<QAction*> WindowActions::All() const {
+    QList<QAction*> all;
+    for (QAction* action : {open, save, saveAs, exit, cancel, decode, encode, loadMessage, about,
+                            howToUse, license}) {
+        if (action != nullptr) {
+            all.append(action);
+        }
+    }
+    return all;
+}
+
 QList<QKeySequence> WindowActions::Shortcuts() const {
     QList<QKeySequence> shortcuts;
-    for (const QAction* action : {open, save, saveAs, exit, cancel, decode, encode, loadMessage,
-                                  about, howToUse, license}) {
-        if (action != nullptr && !action->shortcut().isEmpty()) {
+    for (const QAction* action : All()) {
+        if (!action->shortcut().isEmpty()) {
             shortcuts.append(action->shortcut());
         }
     }

@@ -23,6 +23,8 @@ struct WindowActions {
     QAction* howToUse = nullptr;
     QAction* license = nullptr;
 
+    // Every item, in menu order.
+    QList<QAction*> All() const;
     // Every shortcut that the items carry.
     QList<QKeySequence> Shortcuts() const;
 };

@@ -331,6 +331,22 @@ TEST(ThrottledWindow, TheBoxEndsShowingTheMessageThatTheCommandsLeft) {
     EXPECT_EQ(lengthCounter->text(), QString::number(message.size()));
 }
 
+// Keys already on their way to a menu when Exit is chosen (typing "x" and then "o" into
+// the File menu) reach it after the window has closed; a dialog of the command they
+// chose would keep the program alive without its window.
+TEST_F(WindowTest, NothingChosenAfterExitRuns) {
+    ChooseLater(Action("mnuExit"));
+    for (const char* item : {"mnuOpen", "mnuSave", "mnuSaveAs", "mnuMessage", "mnuEncode",
+                             "mnuDecode", "mnuAbout", "mnuHowToUse", "mnuLicense"}) {
+        ChooseLater(Action(item));
+    }
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(platform.fileDialogs.asked.empty());
+    EXPECT_TRUE(platform.messageDialogs.shown.empty());
+    EXPECT_TRUE(platform.documentViewer.shown.empty());
+}
+
 struct Ending {
     const char* name;
     bool byMenu;  // Exit from the File menu, or the window's close button

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -68,6 +69,64 @@ TEST_F(WindowTest, PastedFormattingIsDropped) {
             EXPECT_FALSE(format.hasProperty(QTextFormat::ForegroundBrush));
         }
     }
+}
+
+// A clipboard that nobody owns (after a login, or once the program that copied has
+// closed) hands out data without a single format.
+void EmptyTheClipboard() {
+    QApplication::clipboard()->setMimeData(new QMimeData);  // takes it over
+}
+
+TEST_F(WindowTest, PastingFromAnEmptyClipboardChangesNothing) {
+    TypeMessage(u"keep\nme"_s);
+    EmptyTheClipboard();
+    int changes = 0;
+    QObject::connect(messageBox, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    QTest::keyClick(messageBox, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(messageBox, Qt::Key_Insert, Qt::ShiftModifier);
+    messageBox->paste();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(window->Host().Message(), u"keep\r\nme");
+    EXPECT_EQ(lengthCounter->text(), u"8");
+}
+
+TEST_F(WindowTest, PastingDataWithoutTextChangesNothing) {
+    TypeMessage(u"abc"_s);
+    auto* picture = new QMimeData;
+    picture->setData(u"image/png"_s, QByteArray("\x89PNG", 4));
+    QApplication::clipboard()->setMimeData(picture);
+    QTest::keyClick(messageBox, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->Host().Message(), u"abc");
+}
+
+TEST_F(WindowTest, PlainTextStillPastesAtTheCursor) {
+    TypeMessage(u"ac"_s);
+    QTest::keyClick(messageBox, Qt::Key_Left);
+    QApplication::clipboard()->setText(u"b\nb"_s);
+    QTest::keyClick(messageBox, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->Host().Message(), u"ab\r\nbc");
+    EXPECT_EQ(lengthCounter->text(), u"6");
+}
+
+TEST_F(WindowTest, TheContextMenuOffersNoPasteFromAnEmptyClipboard) {
+    EmptyTheClipboard();
+    const std::unique_ptr<QMenu> menu(messageBox->createStandardContextMenu());
+    const QAction* paste = menu->findChild<QAction*>(u"edit-paste"_s);
+    ASSERT_NE(paste, nullptr);
+    EXPECT_FALSE(paste->isEnabled());
+}
+
+// The Qt fault that MessageBox works around. Once this fails, Qt is fixed and the
+// guard can go.
+TEST(QtPasteFault, APlainTextBoxDiesPastingFromAnEmptyClipboard) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            QPlainTextEdit box;
+            EmptyTheClipboard();
+            box.paste();
+        },
+        "");
 }
 
 TEST(MessageBoxText, EveryKindOfBreakInTheDocumentBecomesCrLf) {

@@ -1,0 +1,237 @@
+"""The events that a window test sends, drawn at random or read back from a list.
+
+An event is a small dict, written as one JSON line, so that a run can be replayed:
+
+    {"do": "key", "keys": "ctrl+v"}
+    {"do": "type", "text": "Meet me"}
+    {"do": "type_path", "name": "good.bmp"}        typed as the sandbox's full name
+    {"do": "click", "window": "main", "x": 120, "y": 60, "button": 1, "count": 2}
+    {"do": "click", "window": "top", ...}           the topmost window: a dialog or a menu
+    {"do": "drag", "window": "main", "x": ..., "y": ..., "to_x": ..., "to_y": ...}
+    {"do": "close", "window": "top"}               a window manager's close button
+    {"do": "pause", "seconds": 0.8}
+    {"do": "start"}                                 the program was started (again)
+
+Clicks are placed in pixels from the window's top-left corner. Every event that a run
+wrote also carries "at", its time in seconds from the run's start, and "on", what was
+on top when it was sent ("main", "menu", "dialog <title>"): a replay waits a little
+for the same before it sends the event. A "target" only explains a click.
+"""
+
+import time
+
+from sandbox import EXISTING_NAMES, NEW_NAMES
+
+# The window's fixed layout: client-area rectangles (left, top, width, height).
+CONTROLS = {
+    "lblKey": (0, 0, 49, 17),
+    "txtKey": (56, 0, 345, 19),
+    "lblMsg": (0, 24, 49, 17),
+    "rtbMsg": (56, 24, 345, 65),
+    "lblLn": (0, 40, 49, 17),
+    "lblLnP": (0, 72, 49, 17),
+    "picSteg": (0, 96, 400, 300),
+}
+CLIENT_HEIGHT = 397
+
+SHORTCUTS = ("ctrl+o", "ctrl+s", "ctrl+c", "ctrl+d", "ctrl+e", "ctrl+v", "shift+Insert")
+EDITING_KEYS = (
+    "Tab", "shift+Tab", "Return", "KP_Enter", "Escape", "Left", "Right", "Up", "Down", "Home",
+    "End", "Prior", "Next", "BackSpace", "Delete", "Insert", "space", "ctrl+a", "ctrl+z",
+    "ctrl+shift+z", "ctrl+y", "ctrl+x", "ctrl+Insert", "shift+Delete", "shift+Return",
+    "ctrl+Return", "ctrl+Home", "ctrl+End", "shift+Home", "shift+End", "ctrl+shift+Left",
+    "ctrl+BackSpace", "ctrl+Delete", "Menu", "shift+F10", "F10", "F1", "Alt_L",
+)
+MENU_KEYS = ("alt+f", "alt+u", "alt+h")
+# Access keys of the menu items, and what moves through an open menu.
+MENU_ITEM_KEYS = ("o", "s", "a", "x", "c", "d", "e", "m", "h", "l", "Up", "Down", "Left",
+                  "Right", "Return", "Escape")
+HIDEABLE = ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+            " !\"$%'()*+,-./=?@^\n")
+UNHIDEABLE = "#&:;<>[\\]_`{|}~\u00e9\u00fc\u00df\u00f1\u20ac\u2013\u201c\u201d\u2026\u4e2d\u00a0\U0001F600"
+WORDS = ("Tamik", "key", "abc", "Secret message", "***", "a***b", "Meet me at noon.", "x")
+
+
+class RandomInput:
+    """Draws the next events from a seeded random generator, given what is on screen."""
+
+    def __init__(self, rng):
+        self.rng = rng
+
+    def next_events(self, windows, main):
+        """A list of one or a few events that belong together."""
+        top = windows[-1] if windows else None
+        if top is None:
+            return [{"do": "pause", "seconds": 0.3}]
+        if main is None or (top.id != main.id and self.rng.random() < 0.7):
+            return self._answer(top)
+        return self._on_main(main)
+
+    def _on_main(self, main):
+        return self._choose({
+            self._shortcut: 12, self._editing_key: 15, self._menu_key: 5, self._hideable: 12,
+            self._unhideable: 4, self._typed_path: 3, self._word: 4, self._click_control: 28,
+            self._drag_in_message: 3, self._scroll: 2, self._pause: 3, self._close_main: 0.5,
+        })(main)
+
+    def _answer(self, top):
+        """Events for a dialog, a file dialog or a menu on top of the main window."""
+        if top.popup:
+            return self._choose({self._click_top: 5, self._menu_item_key: 4,
+                                 self._editing_key: 1})(top)
+        return self._choose({
+            self._click_top: 30, self._double_click_top: 8, self._answer_with_name: 16,
+            self._return: 10, self._escape: 7, self._editing_key: 8, self._menu_item_key: 3,
+            self._hideable: 2, self._close_top: 4, self._pause: 2,
+        })(top)
+
+    def _choose(self, weighted):
+        choices = list(weighted)
+        return self.rng.choices(choices, weights=[weighted[c] for c in choices])[0]
+
+    # Keys
+
+    def _shortcut(self, _):
+        return [{"do": "key", "keys": self.rng.choice(SHORTCUTS)}]
+
+    def _editing_key(self, _):
+        return [{"do": "key", "keys": self.rng.choice(EDITING_KEYS)}]
+
+    def _menu_key(self, _):
+        return [{"do": "key", "keys": self.rng.choice(MENU_KEYS)}]
+
+    def _menu_item_key(self, _):
+        return [{"do": "key", "keys": self.rng.choice(MENU_ITEM_KEYS)}]
+
+    def _return(self, _):
+        return [{"do": "key", "keys": "Return"}]
+
+    def _escape(self, _):
+        return [{"do": "key", "keys": "Escape"}]
+
+    # Typing
+
+    def _hideable(self, _):
+        length = self.rng.choice((1, 2, 5, 12, 40, 150))
+        return [{"do": "type", "text": "".join(self.rng.choices(HIDEABLE, k=length))}]
+
+    def _unhideable(self, _):
+        length = self.rng.choice((1, 3, 8))
+        text = "".join(self.rng.choices(HIDEABLE + UNHIDEABLE * 3, k=length))
+        return [{"do": "type", "text": text}]
+
+    def _word(self, _):
+        return [{"do": "type", "text": self.rng.choice(WORDS)}]
+
+    def _name(self):
+        return self.rng.choice(EXISTING_NAMES + NEW_NAMES)
+
+    def _typed_path(self, _):
+        return [{"do": "type_path", "name": self._name()}]
+
+    def _answer_with_name(self, _):
+        """What a user does in a file dialog: replace the name, then press Return."""
+        events = [{"do": "key", "keys": "ctrl+a"}, {"do": "type_path", "name": self._name()}]
+        if self.rng.random() < 0.8:
+            events.append({"do": "key", "keys": "Return"})
+        return events
+
+    # Mouse
+
+    def _button(self):
+        return self.rng.choices((1, 3, 2), weights=(70, 20, 10))[0]
+
+    def _click_control(self, main):
+        menu_height = main.height - CLIENT_HEIGHT
+        target = self.rng.choices(list(CONTROLS) + ["menu bar", "anywhere"],
+                                  weights=[4, 6, 4, 8, 2, 2, 3, 8, 1])[0]
+        if target == "menu bar":
+            width = 150 if self.rng.random() < 0.8 else main.width
+            x, y = self.rng.randrange(width), self.rng.randrange(max(1, menu_height))
+        elif target == "anywhere":
+            x, y = self.rng.randrange(main.width), self.rng.randrange(main.height)
+        else:
+            left, top, width, height = CONTROLS[target]
+            x = left + self.rng.randrange(width)
+            y = menu_height + top + self.rng.randrange(height)
+        count = 2 if self.rng.random() < 0.2 else 1
+        return [{"do": "click", "window": "main", "target": target, "x": x, "y": y,
+                 "button": self._button(), "count": count}]
+
+    def _drag_in_message(self, main):
+        left, top, width, height = CONTROLS["rtbMsg"]
+        top += main.height - CLIENT_HEIGHT
+        return [{"do": "drag", "window": "main", "target": "rtbMsg",
+                 "x": left + self.rng.randrange(width), "y": top + self.rng.randrange(height),
+                 "to_x": left + self.rng.randrange(width),
+                 "to_y": top + self.rng.randrange(height)}]
+
+    def _scroll(self, main):
+        left, top, width, height = CONTROLS["rtbMsg"]
+        return [{"do": "click", "window": "main", "target": "rtbMsg",
+                 "x": left + width // 2, "y": main.height - CLIENT_HEIGHT + top + height // 2,
+                 "button": self.rng.choice((4, 5)), "count": self.rng.choice((1, 3))}]
+
+    def _point_in(self, window):
+        """Anywhere, or in the bottom band where dialogs keep their buttons."""
+        x = self.rng.randrange(window.width)
+        if not window.popup and self.rng.random() < 0.5:
+            band = max(1, window.height // 4)
+            return x, window.height - band + self.rng.randrange(band)
+        return x, self.rng.randrange(window.height)
+
+    def _click_top(self, top):
+        x, y = self._point_in(top)
+        button = 1 if top.popup else self._button()
+        return [{"do": "click", "window": "top", "x": x, "y": y,
+                 "button": button, "count": 1}]
+
+    def _double_click_top(self, top):
+        x, y = self._point_in(top)
+        return [{"do": "click", "window": "top", "x": x, "y": y,
+                 "button": 1, "count": 2}]
+
+    # Windows
+
+    def _close_top(self, top):
+        return [{"do": "close", "window": "top"}]
+
+    def _close_main(self, _):
+        return [{"do": "close", "window": "main"}]
+
+    def _pause(self, _):
+        return [{"do": "pause", "seconds": self.rng.choice((0.2, 0.5, 1.0, 2.0))}]
+
+
+def send(desktop, sandbox, event):
+    """Sends one event; False when its window is not there."""
+    kind = event["do"]
+    if kind == "key":
+        desktop.press(event["keys"])
+    elif kind == "type":
+        desktop.type_text(event["text"])
+    elif kind == "type_path":
+        desktop.type_text(f"{sandbox.root}/{event['name']}")
+    elif kind == "pause":
+        time.sleep(event["seconds"])
+    elif kind in ("click", "drag", "close"):
+        window = _window(desktop, event["window"])
+        if window is None:
+            return False
+        if kind == "close":
+            desktop.close_window(window.id)
+        elif kind == "drag":
+            desktop.drag(window.x + event["x"], window.y + event["y"],
+                         window.x + event["to_x"], window.y + event["to_y"])
+        else:
+            # A replayed click stays inside its window, however large that is now.
+            x, y = min(event["x"], window.width - 1), min(event["y"], window.height - 1)
+            desktop.click(window.x + x, window.y + y, event["button"], event["count"])
+    return True
+
+
+def _window(desktop, which):
+    if which == "main":
+        return desktop.main_window()
+    windows = desktop.windows()
+    return windows[-1] if windows else None
