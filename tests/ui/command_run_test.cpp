@@ -344,7 +344,7 @@ TEST_F(WindowTest, NothingChosenAfterExitRuns) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(platform.fileDialogs.asked.empty());
     EXPECT_TRUE(platform.messageDialogs.shown.empty());
-    EXPECT_TRUE(platform.programStarter.started.empty());
+    EXPECT_TRUE(platform.documentViewer.shown.empty());
 }
 
 struct Ending {
