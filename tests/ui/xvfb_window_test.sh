@@ -39,6 +39,9 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb_pid=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
+# Once seen under a loaded parallel run: the program could not connect to the display
+# whose number the server had just written. Start it only once a client gets in.
+wait_for xwininfo -root || fail "no client can connect to $DISPLAY: $(cat "$work/xvfb.log")"
 
 arguments=()
 if [[ "$open_picture" == --open-picture ]]; then

@@ -40,6 +40,7 @@ class ProgramUnderTest:
             filter(None, [environment.get("ASAN_OPTIONS"), "handle_abort=1"]))
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(self.sandbox.command(), env=environment,
+                                            cwd=self.sandbox.root,
                                             stdin=subprocess.DEVNULL, stdout=log,
                                             stderr=subprocess.STDOUT, start_new_session=True)
         deadline = time.monotonic() + START_SECONDS

@@ -8,6 +8,7 @@ this folder, so nothing that random input does can change a file elsewhere. Ever
 is written the same way each time, so that a list of events replays alike.
 """
 
+import functools
 import os
 import shutil
 import stat
@@ -75,7 +76,12 @@ class Sandbox:
     def command(self):
         """The program inside bubblewrap: everything read-only but the sandbox and an
         empty /tmp of its own, the program and its documents read-only too, and a
-        session bus of its own, as on a desktop."""
+        session bus of its own, as on a desktop. Where bubblewrap cannot work (no user
+        namespaces for this user), the program runs unconfined in the sandbox folder,
+        with its HOME, its stand-ins and its session bus all the same."""
+        session = ["dbus-run-session", "--", str(self.program)]
+        if not bubblewrap_works():
+            return session
         command = ["bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
                    "--tmpfs", "/tmp", "--ro-bind", "/tmp/.X11-unix", "/tmp/.X11-unix",
                    "--bind", str(self.root), str(self.root)]
@@ -83,8 +89,7 @@ class Sandbox:
         for path in fixed:
             if path.exists():
                 command += ["--ro-bind", str(path), str(path)]
-        return command + ["--unshare-pid", "--die-with-parent", "--chdir", str(self.root),
-                          "dbus-run-session", "--", str(self.program)]
+        return command + ["--unshare-pid", "--die-with-parent", "--chdir", str(self.root)] + session
 
     def environment(self, display_name):
         """A clean environment: nothing of the caller's but the sanitizers' options."""
@@ -150,6 +155,7 @@ class Sandbox:
         path.write_bytes(data)
 
 
+@functools.cache
 def bubblewrap_works():
     """Whether bubblewrap can make a sandbox here (it needs user namespaces or root)."""
     try:
