@@ -82,27 +82,30 @@ std::u16string TooManySymbolsText(std::size_t symbols, std::uint64_t fit) {
 
 }  // namespace
 
+EncodeRefusal MarkRefusal(std::u16string_view message, const MessageMark& mark) {
+    switch (mark.kind) {
+        case MarkKind::kUnhideableCharacter:
+            return {EncodeRefusalKind::kUnhideableCharacter,
+                    u"The message holds a character that cannot be hidden: " +
+                        Describe(CodePointAt(message, mark.start)) +
+                        InLineAndColumn(PlaceOf(message, mark.start)) +
+                        u".  Please remove or replace it."};
+        case MarkKind::kThreeAsterisks:
+            return {EncodeRefusalKind::kThreeAsterisks, std::u16string(texts::kThreeAsterisks)};
+        case MarkKind::kTrailingAsterisk:
+            return {EncodeRefusalKind::kTrailingAsterisk, std::u16string(texts::kTrailingAsterisk)};
+        case MarkKind::kLoneCarriageReturn:
+            break;
+    }
+    return {EncodeRefusalKind::kLoneCarriageReturn,
+            u"The message holds a carriage return without a line feed" +
+                InLineAndColumn(PlaceOf(message, mark.start)) +
+                u".  Please remove it or make it a line break."};
+}
+
 std::optional<EncodeRefusal> MessageRefusal(std::u16string_view message) {
-    if (const auto unhideable = FirstUnhideableCharacter(message)) {
-        return EncodeRefusal{EncodeRefusalKind::kUnhideableCharacter,
-                             u"The message holds a character that cannot be hidden: " +
-                                 Describe(unhideable->character) +
-                                 InLineAndColumn(unhideable->place) +
-                                 u".  Please remove or replace it."};
-    }
-    if (message.find(texts::kTerminator) != std::u16string_view::npos) {
-        return EncodeRefusal{EncodeRefusalKind::kThreeAsterisks,
-                             std::u16string(texts::kThreeAsterisks)};
-    }
-    if (message.ends_with(texts::kTerminator.front())) {
-        return EncodeRefusal{EncodeRefusalKind::kTrailingAsterisk,
-                             std::u16string(texts::kTrailingAsterisk)};
-    }
-    if (const auto lone = FirstLoneCarriageReturn(message)) {
-        return EncodeRefusal{EncodeRefusalKind::kLoneCarriageReturn,
-                             u"The message holds a carriage return without a line feed" +
-                                 InLineAndColumn(*lone) +
-                                 u".  Please remove it or make it a line break."};
+    if (const auto refusing = FindMessageMarks(message, 0).Refusing()) {
+        return MarkRefusal(message, *refusing);
     }
     return std::nullopt;
 }
@@ -137,22 +140,38 @@ std::optional<EncodeRefusal> WalkRefusal(const WalkRoom& room, std::size_t messa
                          TooManySymbolsText(messageSymbols, room.SymbolsThatFit())};
 }
 
-std::optional<EncodeRefusal> FirstEncodeRefusal(std::u16string_view keyword,
-                                                std::u16string_view message,
-                                                const CarrierImage& carrier) {
-    const KeywordCheck keywordCheck = CheckKeyword(keyword);
-    if (!keywordCheck.step) {
-        return EncodeRefusal{keywordCheck.tooShort ? EncodeRefusalKind::kKeyBadLength
-                                                   : EncodeRefusalKind::kKeyNoStep,
-                             std::u16string(keywordCheck.refusal)};
+KeywordRoom RoomForKeyword(std::u16string_view keyword, const CarrierImage& carrier) {
+    const KeywordCheck check = CheckKeyword(keyword);
+    if (!check.step) {
+        return {EncodeRefusal{check.tooShort ? EncodeRefusalKind::kKeyBadLength
+                                             : EncodeRefusalKind::kKeyNoStep,
+                              std::u16string(check.refusal)},
+                {}};
     }
-    if (auto refusal = MessageRefusal(message)) {
-        return refusal;
+    return {std::nullopt, RoomOnWalk(*check.step, carrier)};
+}
+
+std::optional<EncodeRefusal> EncodeRefusalFrom(const KeywordRoom& keyword,
+                                               std::u16string_view message,
+                                               const MessageMarks& marks,
+                                               const CarrierImage& carrier) {
+    if (keyword.refusal) {
+        return keyword.refusal;
+    }
+    if (const auto refusing = marks.Refusing()) {
+        return MarkRefusal(message, *refusing);
     }
     if (auto refusal = TooSmallRefusal(carrier, message.size() + texts::kTerminator.size())) {
         return refusal;
     }
-    return WalkRefusal(RoomOnWalk(*keywordCheck.step, carrier), MessageSymbolCount(message));
+    return WalkRefusal(keyword.room, marks.symbols);
+}
+
+std::optional<EncodeRefusal> FirstEncodeRefusal(std::u16string_view keyword,
+                                                std::u16string_view message,
+                                                const CarrierImage& carrier) {
+    return EncodeRefusalFrom(RoomForKeyword(keyword, carrier), message,
+                             FindMessageMarks(message, 0), carrier);
 }
 
 }  // namespace zarventa

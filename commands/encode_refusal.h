@@ -13,6 +13,7 @@
 
 #include "codec/carrier_image.h"
 #include "commands/dialog_texts.h"
+#include "commands/message_marks.h"
 
 namespace zarventa {
 
@@ -38,6 +39,9 @@ struct EncodeRefusal {
 // which the terminator would swallow, and a CR without LF, which comes back as CR LF.
 std::optional<EncodeRefusal> MessageRefusal(std::u16string_view message);
 
+// What an Encode says of one mark of `message` (FindMessageMarks).
+EncodeRefusal MarkRefusal(std::u16string_view message, const MessageMark& mark);
+
 // Fewer pixels than the message has characters with the terminator.
 std::optional<EncodeRefusal> TooSmallRefusal(const CarrierImage& carrier,
                                              std::size_t charactersWithTerminator);
@@ -59,6 +63,21 @@ WalkRoom RoomOnWalk(double step, const CarrierImage& carrier);
 // one that comes back to a pixel it already holds a symbol in. An empty message is
 // never refused for want of room: three asterisks on one pixel still read "***".
 std::optional<EncodeRefusal> WalkRefusal(const WalkRoom& room, std::size_t messageSymbols);
+
+// The checks that depend only on the keyword and the picture's size: worth keeping while
+// the message changes.
+struct KeywordRoom {
+    std::optional<EncodeRefusal> refusal;  // the keyword gives no step
+    WalkRoom room;                         // without a step, none
+};
+KeywordRoom RoomForKeyword(std::u16string_view keyword, const CarrierImage& carrier);
+
+// All of the checks, in order, from their parts: the keyword's, the marks of the message
+// (FindMessageMarks), then the message against the picture and the walk.
+std::optional<EncodeRefusal> EncodeRefusalFrom(const KeywordRoom& keyword,
+                                               std::u16string_view message,
+                                               const MessageMarks& marks,
+                                               const CarrierImage& carrier);
 
 // All of the checks, in order.
 std::optional<EncodeRefusal> FirstEncodeRefusal(std::u16string_view keyword,

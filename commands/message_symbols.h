@@ -22,6 +22,12 @@ struct TextPlace {
     std::size_t column = 1;
 };
 
+// The place of the character that starts at `index`.
+TextPlace PlaceOf(std::u16string_view text, std::size_t index);
+
+// The code point of the character that starts at `index`: a surrogate pair gives one.
+char32_t CodePointAt(std::u16string_view text, std::size_t index);
+
 // The first character that cannot be hidden: one without a code value, a lone LF
 // included. A lone CR has a code value (the line break's).
 struct UnhideableCharacter {

@@ -71,6 +71,7 @@ void FileCommands::OpenFile(const QString& chosen) {
     // picture of another format, so then the next Save asks for a name.
     picturePath_ = loaded.isBitmap ? path : QString();
     openedNonBitmap_ = loaded.isBitmap ? QString() : path;
+    pictureFile_ = path;
     window_.ReplaceMessage(u"");
 }
 
@@ -99,6 +100,7 @@ void FileCommands::Save() {
     }
     picturePath_ = target;
     openedNonBitmap_.clear();
+    pictureFile_ = target;
 }
 
 void FileCommands::SaveAs() {

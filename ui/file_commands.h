@@ -30,6 +30,9 @@ class FileCommands {
     // The file that the picture was last opened from or saved to, and that Save writes
     // over; empty until then, and after opening a picture that is not a bitmap.
     const QString& PicturePath() const { return picturePath_; }
+    // The file that the picture was last opened from or saved to, whatever its format;
+    // empty until then.
+    const QString& PictureFile() const { return pictureFile_; }
 
   private:
     // The target that Save's dialog offers: the opened picture's name with the .bmp
@@ -44,6 +47,7 @@ class FileCommands {
     QString picturePath_;
     // The file that a picture other than a bitmap was opened from.
     QString openedNonBitmap_;
+    QString pictureFile_;
 };
 
 }  // namespace zarventa

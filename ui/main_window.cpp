@@ -22,8 +22,10 @@
 #include "ui/double_click_label.h"
 #include "ui/file_commands.h"
 #include "ui/help_commands.h"
+#include "ui/live_message_check.h"
 #include "ui/message_box.h"
 #include "ui/picture_view.h"
+#include "ui/pixel_counter_tip.h"
 #include "ui/window_command_host.h"
 #include "ui/window_layout.h"
 #include "ui/window_shortcut_guard.h"
@@ -83,6 +85,10 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
     helpCommands_ =
         std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
                                        HelpDocumentDirectories(programDirectory));
+    liveCheck_ =
+        new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, *host_, *pictureView_);
+    GivePixelCounterToolTip(*pixelCounter_, *pictureView_,
+                            [this] { return fileCommands_->PictureFile(); });
     ConnectCommands();
 
     resize(layout::kClientArea.width(),
@@ -136,8 +142,11 @@ void MainWindow::ConnectCommands() {
     connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
     connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
     connect(messageLabel_, &DoubleClickLabel::doubleClicked, this, [this] { ClearMessage(); });
-    connect(messageBox_, &QPlainTextEdit::textChanged, this,
-            [this] { host_->TakeMessageFromBox(); });
+    connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] {
+        host_->TakeMessageFromBox();
+        liveCheck_->Update();
+    });
+    connect(keywordBox_, &QLineEdit::textChanged, this, [this] { liveCheck_->Update(); });
 }
 
 void MainWindow::PlaceAtScreenCentre() {
@@ -157,6 +166,7 @@ bool MainWindow::ShowPicture(CarrierImage image) {
     pictureView_->Load(std::move(image));
     pictureView_->show();
     pixelCounter_->setText(pixelCount);
+    liveCheck_->Update();
     return true;
 }
 
@@ -178,15 +188,18 @@ void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
     }
     running_ = true;
     AllowEditing(false);
+    liveCheck_->Pause();
+    host_->BeginRun();
     command(*host_);
     if (host_->Abandoned()) {
         // The window is closed; nothing more is shown or written.
         QCoreApplication::quit();
         return;
     }
-    host_->ShowAll();
+    host_->EndRun();
     AllowEditing(true);
     running_ = false;
+    liveCheck_->Resume();
 }
 
 void MainWindow::AllowEditing(bool allowed) {

@@ -25,6 +25,7 @@ namespace zarventa {
 class DoubleClickLabel;
 class FileCommands;
 class HelpCommands;
+class LiveMessageCheck;
 class PictureView;
 class WindowCommandHost;
 
@@ -48,6 +49,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     WindowCommandHost& Host() { return *host_; }
     const WindowActions& Actions() const { return actions_; }
     const FileCommands& Files() const { return *fileCommands_; }
+    LiveMessageCheck& LiveCheck() { return *liveCheck_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +84,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     std::unique_ptr<WindowCommandHost> host_;
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<HelpCommands> helpCommands_;
+    LiveMessageCheck* liveCheck_ = nullptr;  // a child of the message box
     bool running_ = false;
 };
 

@@ -17,15 +17,20 @@ bool IsDocumentBreak(char16_t c) {
 std::u16string MessageFromDocument(const QTextDocument& document) {
     // toPlainText would also turn no-break spaces into spaces.
     const QString raw = document.toRawText();
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(raw.utf16()),
+                                   static_cast<std::size_t>(raw.size()));
     std::u16string message;
-    message.reserve(static_cast<std::size_t>(raw.size()) + 16);
-    for (const QChar c : raw) {
-        if (IsDocumentBreak(c.unicode())) {
+    message.reserve(text.size() + text.size() / 16);
+    // Runs between breaks are copied whole: this runs at every keystroke.
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0x2028 && IsDocumentBreak(text[i])) {
+            message.append(text.substr(runStart, i - runStart));
             message += u"\r\n";
-        } else {
-            message += c.unicode();
+            runStart = i + 1;
         }
     }
+    message.append(text.substr(runStart));
     return message;
 }
 
@@ -46,6 +51,32 @@ int DocumentPositionOf(std::u16string_view message, std::size_t position) {
     }
     return static_cast<int>(
         std::min<std::size_t>(documentPosition, std::numeric_limits<int>::max()));
+}
+
+std::vector<int> DocumentPositionsOf(std::u16string_view message,
+                                     const std::vector<std::size_t>& ascending) {
+    std::vector<int> positions;
+    positions.reserve(ascending.size());
+    // Each CR LF pair before a position is one character in the box.
+    std::size_t pairs = 0;
+    std::size_t i = 0;
+    for (const std::size_t wanted : ascending) {
+        const std::size_t end = std::min(wanted, message.size());
+        while (i + 1 < end) {
+            if (message[i] == u'\r' && message[i + 1] == u'\n') {
+                ++pairs;
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+        const bool insidePair =
+            i + 1 == end && end < message.size() && message[i] == u'\r' && message[end] == u'\n';
+        const std::size_t position = end - pairs - (insidePair ? 1 : 0);
+        positions.push_back(
+            static_cast<int>(std::min<std::size_t>(position, std::numeric_limits<int>::max())));
+    }
+    return positions;
 }
 
 }  // namespace zarventa

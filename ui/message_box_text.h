@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QTextDocument;
 
@@ -23,5 +24,9 @@ QString DocumentTextOf(std::u16string_view message);
 // The box position of a message position. A position inside a CR LF pair is taken as
 // the one before the pair.
 int DocumentPositionOf(std::u16string_view message, std::size_t position);
+
+// The box positions of ascending message positions, in one pass over the message.
+std::vector<int> DocumentPositionsOf(std::u16string_view message,
+                                     const std::vector<std::size_t>& ascending);
 
 }  // namespace zarventa

@@ -36,7 +36,10 @@ QString QStringOf(std::u16string_view text) {
 
 WindowCommandHost::WindowCommandHost(HostWidgets widgets, MessageDialogs& dialogs,
                                      EventYield& eventYield)
-    : widgets_(widgets), dialogs_(dialogs), eventYield_(eventYield) {}
+    : widgets_(widgets),
+      dialogs_(dialogs),
+      eventYield_(eventYield),
+      boxWriter_(*widgets.messageBox) {}
 
 CarrierImage& WindowCommandHost::Carrier() {
     return widgets_.pictureView->Image();
@@ -99,6 +102,19 @@ void WindowCommandHost::ShowAll() {
     ShowPending(MessageShowing::kAlways);
 }
 
+void WindowCommandHost::BeginRun() {
+    writingBox_ = true;
+    boxWriter_.BeginRun();
+    writingBox_ = false;
+}
+
+void WindowCommandHost::EndRun() {
+    ShowAll();
+    writingBox_ = true;
+    boxWriter_.EndRun();
+    writingBox_ = false;
+}
+
 void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
     if (captionPending_) {
         widgets_.window->setWindowTitle(
@@ -133,7 +149,7 @@ void WindowCommandHost::ShowMessage() {
     QElapsedTimer cost;
     cost.start();
     writingBox_ = true;
-    widgets_.messageBox->setPlainText(DocumentTextOf(message_.Text()));
+    boxWriter_.Write(DocumentTextOf(message_.Text()));
     writingBox_ = false;
     boxText_ = message_.Text();
     message_.MarkTextShown();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands/command_host.h"
+#include "ui/message_box_writer.h"
 #include "ui/message_mirror.h"
 
 class QLabel;
@@ -67,6 +68,10 @@ class WindowCommandHost final : public CommandHost {
     void TakeMessageFromBox();
     // Brings everything on screen up to date with what a command left.
     void ShowAll();
+    // Around a command's run: the message box shows the run's text in a document of the
+    // run's own, and the user's undo history takes the run's net change as one step.
+    void BeginRun();
+    void EndRun();
     // The program is ending: a running command stops at its next yield.
     void Abandon() { abandoned_ = true; }
     bool Abandoned() const { return abandoned_; }
@@ -83,6 +88,7 @@ class WindowCommandHost final : public CommandHost {
     EventYield& eventYield_;
     OperationState state_;
     MessageMirror message_;
+    MessageBoxWriter boxWriter_;
     // What the message box shows, in the mirror's form.
     std::u16string boxText_;
     EncodingProgress progress_;

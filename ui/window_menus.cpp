@@ -40,9 +40,7 @@ QList<QAction*> WindowActions::All() const {
 QList<QKeySequence> WindowActions::Shortcuts() const {
     QList<QKeySequence> shortcuts;
     for (const QAction* action : All()) {
-        if (!action->shortcut().isEmpty()) {
-            shortcuts.append(action->shortcut());
-        }
+        shortcuts.append(action->shortcuts());
     }
     return shortcuts;
 }
@@ -59,6 +57,9 @@ WindowActions AddWindowMenus(QMenuBar& menuBar) {
     QMenu* function = AddMenu(menuBar, "mnuFunction", u"F&unction"_s);
     actions.cancel = AddItem(*function, "mnuCancel", u"&Cancel Current Operation"_s,
                              QKeySequence(Qt::CTRL | Qt::Key_C));
+    // Escape too, as users expect of a running operation; the menu shows the first.
+    actions.cancel->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::Key_Escape)});
     actions.decode =
         AddItem(*function, "mnuDecode", u"&Decode Message"_s, QKeySequence(Qt::CTRL | Qt::Key_D));
     actions.encode =

@@ -25,7 +25,7 @@ struct WindowActions {
 
     // Every item, in menu order.
     QList<QAction*> All() const;
-    // Every shortcut that the items carry.
+    // Every shortcut that the items carry, the second ones included.
     QList<QKeySequence> Shortcuts() const;
 };
 

@@ -169,5 +169,21 @@ TEST(MessageBoxText, MessagePositionsMapToBoxPositions) {
     }
 }
 
+// Many positions at once, in one pass, map as each one does alone.
+TEST(MessageBoxText, AscendingPositionsMapInOnePassAsEachAlone) {
+    for (const std::u16string_view message :
+         {u"", u"abc", u"a\r\nb", u"\r\n\r\n", u"a\rb\r\r\n\nc", u"\r\nx\r\n"}) {
+        std::vector<std::size_t> positions;
+        std::vector<int> expected;
+        for (std::size_t position = 0; position <= message.size() + 1; ++position) {
+            positions.push_back(position);
+            positions.push_back(position);  // the same twice, as an empty range has it
+            expected.push_back(DocumentPositionOf(message, position));
+            expected.push_back(expected.back());
+        }
+        EXPECT_EQ(DocumentPositionsOf(message, positions), expected);
+    }
+}
+
 }  // namespace
 }  // namespace zarventa::testing

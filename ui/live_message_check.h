@@ -1,0 +1,89 @@
+#pragma once
+
+// The checks that an Encode makes, shown while the user types: every place in the message
+// that cannot be hidden as it stands gets a red wavy underline, with the Encode's words
+// for it as the tooltip; the length counter turns red when an Encode would be refused and
+// says in its tooltip how many symbols fit. Follows the message, the keyword and the
+// picture; rests while a command runs.
+
+#include <QList>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+#include <QTextEdit>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/encode_refusal.h"
+#include "commands/message_marks.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPoint;
+
+namespace zarventa {
+
+class PictureView;
+class WindowCommandHost;
+
+class LiveMessageCheck final : public QObject {
+  public:
+    // At most this many places are underlined; the counter's tooltip says how many more
+    // there are.
+    static constexpr std::size_t kMostMarksShown = 1000;
+
+    LiveMessageCheck(QPlainTextEdit& messageBox, const QLineEdit& keywordBox, QLabel& lengthCounter,
+                     const WindowCommandHost& host, const PictureView& pictureView);
+
+    // After any change of the message, the keyword or the picture.
+    void Update();
+    // A command runs: its text is no message of the user's. Resuming checks again.
+    void Pause();
+    void Resume();
+
+    // What the message box's tooltip says at `viewportPoint`: the Encode's words for the
+    // place under it, or nothing.
+    QString ToolTipAt(const QPoint& viewportPoint) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct ShownMark {
+        MessageMark mark;
+        int documentStart = 0;
+        int documentEnd = 0;
+    };
+
+    const KeywordRoom& RoomNow();
+    void ShowMarks(const std::u16string& message, const MessageMarks& marks);
+    void ShowCounter(const std::u16string& message, const MessageMarks& marks);
+    void ClearMarks();
+    const ShownMark* MarkAtDocumentPosition(int position) const;
+
+    QPlainTextEdit& messageBox_;
+    const QLineEdit& keywordBox_;
+    QLabel& lengthCounter_;
+    const WindowCommandHost& host_;
+    const PictureView& pictureView_;
+    QPalette counterPalette_;
+
+    std::vector<ShownMark> shown_;
+    // What the box underlines: its cursors move along as the user types.
+    QList<QTextEdit::ExtraSelection> selections_;
+    bool paused_ = false;
+
+    // The room on the walk depends only on the keyword and the picture's size.
+    struct RoomKey {
+        QString keyword;
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const RoomKey&, const RoomKey&) = default;
+    };
+    std::optional<RoomKey> roomKey_;
+    KeywordRoom room_;
+};
+
+}  // namespace zarventa

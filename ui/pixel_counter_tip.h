@@ -1,0 +1,22 @@
+#pragma once
+
+// The pixel counter's tooltip: the picture's width and height and the file it was last
+// opened from or saved to, made when it is shown, so that it always tells the present.
+
+#include <QString>
+#include <functional>
+
+class QLabel;
+
+namespace zarventa {
+
+class CarrierImage;
+class PictureView;
+
+QString PixelCounterToolTip(const CarrierImage& picture, const QString& file);
+
+// Gives `counter` that tooltip; `file` tells the file's name at the moment.
+void GivePixelCounterToolTip(QLabel& counter, const PictureView& view,
+                             std::function<QString()> file);
+
+}  // namespace zarventa
