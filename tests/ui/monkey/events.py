@@ -42,6 +42,8 @@ EDITING_KEYS = (
     "ctrl+Return", "ctrl+Home", "ctrl+End", "shift+Home", "shift+End", "ctrl+shift+Left",
     "ctrl+BackSpace", "ctrl+Delete", "Menu", "shift+F10", "F10", "F1", "Alt_L",
 )
+# Undo, redo and redo again, as the message box knows them.
+UNDO_KEYS = ("ctrl+z", "ctrl+shift+z", "ctrl+y")
 MENU_KEYS = ("alt+f", "alt+u", "alt+h")
 # Access keys of the menu items, and what moves through an open menu.
 MENU_ITEM_KEYS = ("o", "s", "a", "x", "c", "d", "e", "m", "h", "l", "Up", "Down", "Left",
@@ -72,6 +74,7 @@ class RandomInput:
             self._shortcut: 12, self._editing_key: 15, self._menu_key: 5, self._hideable: 12,
             self._unhideable: 4, self._typed_path: 3, self._word: 4, self._click_control: 28,
             self._drag_in_message: 3, self._scroll: 2, self._pause: 3, self._close_main: 0.5,
+            self._run_then_escape: 4, self._undo_in_message: 4, self._change_then_undo: 3,
         })(main)
 
     def _answer(self, top):
@@ -108,6 +111,34 @@ class RandomInput:
 
     def _escape(self, _):
         return [{"do": "key", "keys": "Escape"}]
+
+    def _run_then_escape(self, _):
+        """An Encode or Decode, and Escape while it may still run."""
+        return [{"do": "key", "keys": self.rng.choice(("ctrl+e", "ctrl+d"))},
+                {"do": "pause", "seconds": self.rng.choice((0.0, 0.05, 0.2, 0.6, 1.5))},
+                {"do": "key", "keys": "Escape"}]
+
+    def _undo_in_message(self, main):
+        """Into the message box, then undo and redo in a burst."""
+        keys = self.rng.choices(UNDO_KEYS, weights=(6, 2, 1), k=self.rng.choice((1, 2, 4, 8)))
+        return [self._click_at("rtbMsg", main)] + [{"do": "key", "keys": k} for k in keys]
+
+    def _change_then_undo(self, main):
+        """A change of the message that the user did not type, then Ctrl+Z in the box."""
+        change = self.rng.choice(("lblMsg", "ctrl+d", "ctrl+o", "alt+u m"))
+        if change == "lblMsg":
+            events = [dict(self._click_at("lblMsg", main), count=2)]
+        else:
+            events = [{"do": "key", "keys": key} for key in change.split()]
+        return events + [{"do": "pause", "seconds": 0.3}, self._click_at("rtbMsg", main),
+                         {"do": "key", "keys": "ctrl+z"}]
+
+    def _click_at(self, control, main):
+        left, top, width, height = CONTROLS[control]
+        return {"do": "click", "window": "main", "target": control,
+                "x": left + self.rng.randrange(width),
+                "y": main.height - CLIENT_HEIGHT + top + self.rng.randrange(height),
+                "button": 1, "count": 1}
 
     # Typing
 
