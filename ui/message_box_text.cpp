@@ -21,14 +21,25 @@ std::u16string MessageFromDocument(const QTextDocument& document) {
                                    static_cast<std::size_t>(raw.size()));
     std::u16string message;
     message.reserve(text.size() + text.size() / 16);
-    // Runs between breaks are copied whole: this runs at every keystroke.
+    // This runs at every keystroke. Runs between breaks are copied whole, and a stretch
+    // of characters below U+2000, where no break can be, is passed over in one test.
+    constexpr std::size_t kStretch = 32;
     std::size_t runStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] >= 0x2028 && IsDocumentBreak(text[i])) {
-            message.append(text.substr(runStart, i - runStart));
-            message += u"\r\n";
-            runStart = i + 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = std::min(i + kStretch, text.size());
+        char16_t any = 0;
+        for (std::size_t k = i; k < end; ++k) {
+            any |= text[k];
         }
+        for (; any >= 0x2000 && i < end; ++i) {
+            if (IsDocumentBreak(text[i])) {
+                message.append(text.substr(runStart, i - runStart));
+                message += u"\r\n";
+                runStart = i + 1;
+            }
+        }
+        i = end;
     }
     message.append(text.substr(runStart));
     return message;

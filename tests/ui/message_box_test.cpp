@@ -145,6 +145,28 @@ TEST(MessageBoxText, EveryKindOfBreakInTheDocumentBecomesCrLf) {
     EXPECT_EQ(MessageFromDocument(document), u"end\r\n");
 }
 
+// Long texts are taken in stretches: breaks at every place within and across them, among
+// characters above U+2000 (which share bits with the breaks) and below it.
+TEST(MessageBoxText, BreaksAnywhereInALongTextBecomeCrLf) {
+    const std::u16string filler = u"ab\u4e2dc\u2000\u201cxyz\u00e9\u3000";
+    for (std::size_t length : {31u, 32u, 33u, 64u, 95u, 200u}) {
+        for (std::size_t at = 0; at <= length; at += 7) {
+            std::u16string plain;
+            while (plain.size() < length) {
+                plain += filler;
+            }
+            plain.resize(length);
+            std::u16string expected = plain;
+            plain.insert(at, 1, u'\n');
+            expected.insert(at, u"\r\n");
+            QTextDocument document;
+            document.setPlainText(QString::fromStdU16String(plain + u"\n" + plain));
+            EXPECT_EQ(MessageFromDocument(document), expected + u"\r\n" + expected)
+                << length << " " << at;
+        }
+    }
+}
+
 TEST(MessageBoxText, CrLfFromTheMessageIsOneBreakInTheBox) {
     QTextDocument document;
     document.setPlainText(DocumentTextOf(u"a\r\nb\r\n\r\nc"));

@@ -165,5 +165,15 @@ TEST_F(UndoTest, ARefusedCommandLeavesNoStep) {
     ExpectMessage(u"kept");
 }
 
+// A Decode that finds no message leaves the box as it was: nothing to undo.
+TEST_F(UndoTest, ADecodeThatFindsNothingLeavesNoStep) {
+    TypeMessage(u"my own words"_s);
+    const int steps = messageBox->document()->availableUndoSteps();
+    Action("mnuDecode")->trigger();
+    EXPECT_EQ(DialogTexts(), std::vector{QStringOf(texts::kNoHiddenMessage)});
+    EXPECT_EQ(messageBox->document()->availableUndoSteps(), steps);
+    ExpectMessage(u"my own words");
+}
+
 }  // namespace
 }  // namespace zarventa::testing
