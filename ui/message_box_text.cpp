@@ -21,25 +21,28 @@ std::u16string MessageFromDocument(const QTextDocument& document) {
                                    static_cast<std::size_t>(raw.size()));
     std::u16string message;
     message.reserve(text.size() + text.size() / 16);
-    // This runs at every keystroke. Runs between breaks are copied whole, and a stretch
-    // of characters below U+2000, where no break can be, is passed over in one test.
-    constexpr std::size_t kStretch = 32;
+    // This runs at every keystroke. A typed text breaks its lines with paragraph
+    // separators alone, which Qt's search finds many characters at a time; the runs
+    // between them are copied whole.
+    const bool paragraphsOnly = !raw.contains(QChar::LineSeparator) &&
+                                !raw.contains(QChar(0xFDD0)) && !raw.contains(QChar(0xFDD1));
     std::size_t runStart = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = std::min(i + kStretch, text.size());
-        char16_t any = 0;
-        for (std::size_t k = i; k < end; ++k) {
-            any |= text[k];
+    if (paragraphsOnly) {
+        for (qsizetype at = raw.indexOf(QChar::ParagraphSeparator); at >= 0;
+             at = raw.indexOf(QChar::ParagraphSeparator, at + 1)) {
+            const auto i = static_cast<std::size_t>(at);
+            message.append(text.substr(runStart, i - runStart));
+            message += u"\r\n";
+            runStart = i + 1;
         }
-        for (; any >= 0x2000 && i < end; ++i) {
+    } else {
+        for (std::size_t i = 0; i < text.size(); ++i) {
             if (IsDocumentBreak(text[i])) {
                 message.append(text.substr(runStart, i - runStart));
                 message += u"\r\n";
                 runStart = i + 1;
             }
         }
-        i = end;
     }
     message.append(text.substr(runStart));
     return message;
