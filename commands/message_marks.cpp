@@ -2,17 +2,10 @@
 
 #include "codec/symbol_alphabet.h"
 #include "commands/dialog_texts.h"
+#include "commands/message_symbols.h"
 
 namespace zarventa {
 namespace {
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit < 0xE000;
-}
 
 // The ASCII characters that stand for themselves in the alphabet, looked up once: the
 // scan runs at every keystroke. The asterisk and CR need the characters around them, so

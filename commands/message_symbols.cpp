@@ -3,17 +3,6 @@
 #include "commands/message_marks.h"
 
 namespace zarventa {
-namespace {
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit < 0xE000;
-}
-
-}  // namespace
 
 std::size_t MessageSymbolCount(std::u16string_view text) {
     return FindMessageMarks(text, 0).symbols;
