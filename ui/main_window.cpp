@@ -24,6 +24,7 @@
 #include "ui/help_commands.h"
 #include "ui/message_box.h"
 #include "ui/picture_view.h"
+#include "ui/picture_window.h"
 #include "ui/window_command_host.h"
 #include "ui/window_layout.h"
 #include "ui/window_shortcut_guard.h"
@@ -78,8 +79,7 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
         services_.messageDialogs, services_.eventYield);
     const QString programDirectory = QCoreApplication::applicationDirPath();
     fileCommands_ = std::make_unique<FileCommands>(static_cast<FileCommandWindow&>(*this),
-                                                   services_.fileDialogs, services_.messageDialogs,
-                                                   programDirectory);
+                                                   services_.fileDialogs, services_.messageDialogs);
     helpCommands_ =
         std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
                                        HelpDocumentDirectories(programDirectory));
@@ -132,6 +132,10 @@ void MainWindow::ConnectCommands() {
     connect(actions_.saveAs, &QAction::triggered, this, [this] { fileCommands_->SaveAs(); });
     connect(actions_.loadMessage, &QAction::triggered, this,
             [this] { fileCommands_->LoadMessage(); });
+    connect(actions_.showPicture, &QAction::triggered, this,
+            [this] { PictureWindow::Open(*pictureView_, *this); });
+    connect(pictureView_, &PictureView::doubleClicked, this,
+            [this] { PictureWindow::Open(*pictureView_, *this); });
     connect(actions_.about, &QAction::triggered, this, [this] { helpCommands_->About(); });
     connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
     connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
@@ -166,6 +170,10 @@ void MainWindow::OpenPictureFile(const QString& path) {
 
 const CarrierImage& MainWindow::Carrier() const {
     return pictureView_->Image();
+}
+
+void MainWindow::PictureSaved() {
+    pictureView_->ForgetChanges();
 }
 
 void MainWindow::ReplaceMessage(std::u16string_view text) {

@@ -57,6 +57,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     QWidget* DialogParent() override { return this; }
     bool CommandRunning() const override { return running_; }
     const CarrierImage& Carrier() const override;
+    void PictureSaved() override;
     void ReplaceMessage(std::u16string_view text) override;
 
     void BuildControls();
