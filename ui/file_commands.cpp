@@ -142,6 +142,35 @@ void FileCommands::LoadMessageFile(const QString& path) {
     window_.ReplaceMessage(*read.text);
 }
 
+void FileCommands::OpenDropped(const QList<QUrl>& links) {
+    if (window_.CommandRunning() || links.isEmpty()) {
+        return;
+    }
+    if (links.size() > 1) {
+        messageDialogs_.Show(
+            window_.DialogParent(),
+            {u"Zarventa opens one file at a time.  Drop a single picture or message file."_s,
+             {},
+             false});
+        return;
+    }
+    const QUrl& link = links.front();
+    if (!link.isLocalFile()) {
+        messageDialogs_.Show(window_.DialogParent(),
+                             {u"Zarventa opens only files on this computer, not \"%1\"."_s.arg(
+                                  link.toDisplayString()),
+                              {},
+                              false});
+        return;
+    }
+    const QString path = link.toLocalFile();
+    if (QFileInfo(path).suffix().startsWith(u"txt"_s, Qt::CaseInsensitive)) {
+        LoadMessageFile(path);
+    } else {
+        OpenFile(path);
+    }
+}
+
 QString FileCommands::SaveTargetFrom(const QString& chosen) {
     const QFileInfo chosenFile(chosen);
     if (!chosenFile.suffix().isEmpty()) {

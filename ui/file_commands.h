@@ -5,7 +5,9 @@
 // read or written gets a dialog that names it and says why, and changes nothing. While
 // an Encode or Decode runs, each is refused without any effect.
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include "ui/dialog_folder.h"
 
@@ -30,6 +32,10 @@ class FileCommands {
     void LoadMessage();
     // Load Message after its dialog: loads the message file at `path`.
     void LoadMessageFile(const QString& path);
+    // Files dropped on the window: one file whose extension begins with "txt" loads as
+    // Load Message would, any other opens as Open would; several are refused with a
+    // dialog, as are links to anything but a file.
+    void OpenDropped(const QList<QUrl>& links);
 
     // The file that the picture was last opened from or saved to, and that Save writes
     // over; empty until then, and after opening a picture that is not a bitmap.

@@ -21,6 +21,7 @@
 #include "ui/app_icon.h"
 #include "ui/double_click_label.h"
 #include "ui/file_commands.h"
+#include "ui/file_drop_filter.h"
 #include "ui/help_commands.h"
 #include "ui/message_box.h"
 #include "ui/picture_view.h"
@@ -139,6 +140,13 @@ void MainWindow::ConnectCommands() {
     connect(actions_.about, &QAction::triggered, this, [this] { helpCommands_->About(); });
     connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
     connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
+    auto* drops = new FileDropFilter(
+        [this] { return running_; },
+        [this](const QList<QUrl>& links) { fileCommands_->OpenDropped(links); }, this);
+    for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(keywordBox_),
+                            messageBox_->viewport()}) {
+        drops->Watch(target);
+    }
     connect(messageLabel_, &DoubleClickLabel::doubleClicked, this, [this] { ClearMessage(); });
     connect(messageBox_, &QPlainTextEdit::textChanged, this,
             [this] { host_->TakeMessageFromBox(); });

@@ -80,6 +80,14 @@ TEST_F(PictureWindowTest, OpensFromTheMenuCtrlPAndADoubleClickOnThePicture) {
     EXPECT_EQ(window->Host().Message(), u"still typing");
 }
 
+// The program ends with its main window, the picture window open or not.
+TEST_F(PictureWindowTest, ExitEndsTheProgramWithThePictureWindowOpen) {
+    OpenFromMenu();
+    QMetaObject::invokeMethod(Action("mnuExit"), &QAction::trigger, Qt::QueuedConnection);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(PictureWindowTest, ShowsTheWholePictureScaledToFitThenZoomsWithTheKeys) {
     window->ShowPicture(NoisyCarrier(3000, 2000, 2));
     PictureWindow& shown = OpenFromMenu();
