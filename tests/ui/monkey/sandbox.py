@@ -1,7 +1,7 @@
 """A throw-away folder in which the real program runs for a window test.
 
 The folder holds a copy of the program and its help documents, small good and broken
-pictures and text files beside them (the file dialogs start in the program's folder),
+pictures and text files beside them (the file dialogs start in HOME at first),
 its own HOME, and harmless stand-ins for the programs that the Help menu starts. The
 program runs inside bubblewrap, which shows it the whole file system read-only except
 this folder, so nothing that random input does can change a file elsewhere. Every file
@@ -73,13 +73,13 @@ class Sandbox:
         log = self.home / "started-programs.log"
         return log.read_text().splitlines() if log.exists() else []
 
-    def command(self):
+    def command(self, arguments=()):
         """The program inside bubblewrap: everything read-only but the sandbox and an
         empty /tmp of its own, the program and its documents read-only too, and a
         session bus of its own, as on a desktop. Where bubblewrap cannot work (no user
         namespaces for this user), the program runs unconfined in the sandbox folder,
         with its HOME, its stand-ins and its session bus all the same."""
-        session = ["dbus-run-session", "--", str(self.program)]
+        session = ["dbus-run-session", "--", str(self.program), *arguments]
         if not bubblewrap_works():
             return session
         command = ["bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
