@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The real program under Xvfb: a picture opened, a message encoded, the picture window
-opened with Ctrl+P and "Show changes" switched on with its access key. A pixel that the
+"""The real program under Xvfb: a picture dropped on the message box as a file manager
+drops it (XDND), a message encoded, the picture window opened with Ctrl+P and "Show
+changes" switched on with its access key. A pixel that the
 Encode changed shows in the marks' magenta on the screen, and did not before the switch;
 a pixel it left alone shows the picture's own colour. Which pixels an Encode changes is
 learnt from zarventa-cli, which runs the same command.
@@ -123,12 +124,15 @@ def main():
         try:
             if not changed:
                 raise Finding("zarventa-cli changed no pixel")
-            program.start([str(picture)])
+            program.start()
             main_window = wait_for_window(desktop, program, lambda w: w.title == MAIN_TITLE,
                                           "main window")
             left, top, width, height = CONTROLS["rtbMsg"]
             message_box = (main_window.x + left + width // 2,
                            main_window.y + main_window.height - CLIENT_HEIGHT + top + height // 2)
+            if not desktop.drop(*message_box, [picture.as_uri()]):
+                raise Finding("the window did not accept the dropped picture")
+            time.sleep(0.5)
             desktop.click(*message_box)
             desktop.type_text(MESSAGE)
             desktop.press("ctrl+e")

@@ -30,7 +30,7 @@ class ProgramUnderTest:
         # Since when the running program has shown no main window.
         self.windowless_since = None
 
-    def start(self, arguments=()):
+    def start(self):
         self.starts += 1
         self.windowless_since = None
         self.log_path = self.log_dir / f"program-{self.starts}.log"
@@ -39,7 +39,7 @@ class ProgramUnderTest:
         environment["ASAN_OPTIONS"] = ":".join(
             filter(None, [environment.get("ASAN_OPTIONS"), "handle_abort=1"]))
         with open(self.log_path, "wb") as log:
-            self.process = subprocess.Popen(self.sandbox.command(arguments), env=environment,
+            self.process = subprocess.Popen(self.sandbox.command(), env=environment,
                                             cwd=self.sandbox.root,
                                             stdin=subprocess.DEVNULL, stdout=log,
                                             stderr=subprocess.STDOUT, start_new_session=True)

@@ -73,13 +73,13 @@ class Sandbox:
         log = self.home / "started-programs.log"
         return log.read_text().splitlines() if log.exists() else []
 
-    def command(self, arguments=()):
+    def command(self):
         """The program inside bubblewrap: everything read-only but the sandbox and an
         empty /tmp of its own, the program and its documents read-only too, and a
         session bus of its own, as on a desktop. Where bubblewrap cannot work (no user
         namespaces for this user), the program runs unconfined in the sandbox folder,
         with its HOME, its stand-ins and its session bus all the same."""
-        session = ["dbus-run-session", "--", str(self.program), *arguments]
+        session = ["dbus-run-session", "--", str(self.program)]
         if not bubblewrap_works():
             return session
         command = ["bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
