@@ -7,7 +7,7 @@
 namespace zarventa {
 
 QString FirstDialogFolder() {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
         return pictures;
     }

@@ -22,8 +22,8 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     // QDragEnterEvent and QDragMoveEvent are QDropEvents.
-    auto* drop = static_cast<QDropEvent*>(event);
-    const QMimeData* data = drop->mimeData();
+    auto* drop = dynamic_cast<QDropEvent*>(event);
+    const QMimeData* data = drop != nullptr ? drop->mimeData() : nullptr;
     if (data == nullptr || !data->hasUrls()) {
         return QObject::eventFilter(watched, event);
     }

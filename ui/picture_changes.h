@@ -38,10 +38,11 @@ class PictureChanges {
     // Calls `visit(x, y)` for every pixel whose colour now differs from the reference.
     template <typename Visit>
     void ForEachChangedPixel(const CarrierImage& carrier, Visit&& visit) const {
+        const auto width = static_cast<std::uint32_t>(carrier.Width());
         for (const Original& original : originals_) {
             if (carrier.ColourAtIndex(original.index) != original.colour) {
-                visit(static_cast<std::int32_t>(original.index % carrier.Width()),
-                      static_cast<std::int32_t>(original.index / carrier.Width()));
+                visit(static_cast<std::int32_t>(original.index % width),
+                      static_cast<std::int32_t>(original.index / width));
             }
         }
     }

@@ -20,6 +20,9 @@ using namespace Qt::StringLiterals;
 // The share of the screen that a large picture's window takes at first.
 constexpr double kScreenShare = 0.8;
 constexpr QSize kSmallestWindow{320, 240};
+// During a run the picture changes at every hand-over of events (about every 8 ms);
+// painting a large picture that often would take much of the run's time.
+constexpr int kRepaintIntervalMs = 200;
 
 }  // namespace
 
@@ -65,10 +68,12 @@ PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
         canvas_->FitToWindow();
         ShowFigures();
     });
+    repaintLater_.setSingleShot(true);
+    connect(&repaintLater_, &QTimer::timeout, this, [this] { Repaint(); });
     connect(&view, &PictureView::pictureUpdated, this, [this] {
         if (isVisible()) {
-            canvas_->viewport()->update();
             ShowFigures();
+            RepaintSoon();
         }
     });
     ShowFigures();
@@ -110,6 +115,23 @@ void PictureWindow::showEvent(QShowEvent* event) {
 
 void PictureWindow::ShowFigures() {
     figures_->setText(ChangeFiguresText(view_.Changes().Figures(view_.Image())));
+}
+
+void PictureWindow::RepaintSoon() {
+    if (repaintLater_.isActive()) {
+        return;
+    }
+    const qint64 since = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : kRepaintIntervalMs;
+    if (since >= kRepaintIntervalMs) {
+        Repaint();
+    } else {
+        repaintLater_.start(static_cast<int>(kRepaintIntervalMs - since));
+    }
+}
+
+void PictureWindow::Repaint() {
+    canvas_->viewport()->update();
+    sinceRepaint_.start();
 }
 
 void PictureWindow::ShowTitle() {

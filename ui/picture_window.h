@@ -5,6 +5,8 @@
 // window without blocking it, follows every change of the picture (each Encode, Open
 // and Save), and goes with the main window.
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -34,12 +36,16 @@ class PictureWindow final : public QWidget {
     void AddZoomKeys();
     void PlaceBeside(const QWidget& owner);
     void ShowFigures();
+    void RepaintSoon();
+    void Repaint();
     void ShowTitle();
 
     const PictureView& view_;
     PictureCanvas* canvas_ = nullptr;
     QCheckBox* showChanges_ = nullptr;
     QLabel* figures_ = nullptr;
+    QTimer repaintLater_;
+    QElapsedTimer sinceRepaint_;
 };
 
 }  // namespace zarventa
