@@ -9,12 +9,9 @@ learnt from zarventa-cli, which runs the same command.
     xvfb_picture_window_test.py PROGRAM CLI
 """
 
-import shutil
-import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
@@ -25,9 +22,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent / "monkey"))
 from Xlib import X  # noqa: E402
 
 from events import CLIENT_HEIGHT, CONTROLS  # noqa: E402
-from program import Finding, ProgramUnderTest  # noqa: E402
-from sandbox import Sandbox  # noqa: E402
-from xdisplay import Desktop, VirtualDisplay  # noqa: E402
+from program import Finding  # noqa: E402
+from window_check import run_window_check  # noqa: E402
 
 WIDTH, HEIGHT = 40, 30
 COLOUR = (32, 128, 192)  # red, green, blue
@@ -107,80 +103,64 @@ def colour_of_pixel(shot, cells, x, y):
     return shot[int(top + (y + 0.5) * cell_height)][int(left + (x + 0.5) * cell_width)]
 
 
-def main():
-    program_path, cli = sys.argv[1], sys.argv[2]
-    # Ended from outside (CTest's timeout): the display and the program end too.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    folder = Path(tempfile.mkdtemp(prefix="zarventa-picture-window-"))
-    with VirtualDisplay(folder / "xvfb.log") as screen:
-        desktop = Desktop(screen.name)
-        sandbox = Sandbox(folder / "sandbox", program_path).build()
-        picture = sandbox.root / "uniform.bmp"
-        picture.write_bytes(uniform_bitmap(WIDTH, HEIGHT, COLOUR))
-        changed = changed_pixels(cli, picture, folder)
-        unchanged = next((x, y) for y in range(HEIGHT) for x in range(WIDTH)
-                         if (x, y) not in changed and 0 < x < WIDTH - 1 and 0 < y < HEIGHT - 1)
-        program = ProgramUnderTest(sandbox, desktop, screen.name, folder)
-        try:
-            if not changed:
-                raise Finding("zarventa-cli changed no pixel")
-            program.start()
-            main_window = wait_for_window(desktop, program, lambda w: w.title == MAIN_TITLE,
-                                          "main window")
-            left, top, width, height = CONTROLS["rtbMsg"]
-            message_box = (main_window.x + left + width // 2,
-                           main_window.y + main_window.height - CLIENT_HEIGHT + top + height // 2)
-            if not desktop.drop(*message_box, [picture.as_uri()]):
-                raise Finding("the window did not accept the dropped picture")
-            time.sleep(0.5)
-            desktop.click(*message_box)
-            desktop.type_text(MESSAGE)
-            desktop.press("ctrl+e")
-            wait_for_window(desktop, program, lambda w: w.dialog, "Encode's dialog")
-            desktop.press("Return")
-            wait_for_window(desktop, program,
-                            lambda w: w.title.startswith("Encoding:") and not w.dialog,
-                            "main window after the Encode")
-            time.sleep(0.5)
-            if any(w.dialog for w in desktop.windows()):
-                raise Finding("the Encode's dialog did not close")
+def check(cli, desktop, sandbox, program, folder):
+    picture = sandbox.root / "uniform.bmp"
+    picture.write_bytes(uniform_bitmap(WIDTH, HEIGHT, COLOUR))
+    changed = changed_pixels(cli, picture, folder)
+    if not changed:
+        raise Finding("zarventa-cli changed no pixel")
+    unchanged = next((x, y) for y in range(HEIGHT) for x in range(WIDTH)
+                     if (x, y) not in changed and 0 < x < WIDTH - 1 and 0 < y < HEIGHT - 1)
+    program.start()
+    main_window = wait_for_window(desktop, program, lambda w: w.title == MAIN_TITLE,
+                                  "main window")
+    left, top, width, height = CONTROLS["rtbMsg"]
+    message_box = (main_window.x + left + width // 2,
+                   main_window.y + main_window.height - CLIENT_HEIGHT + top + height // 2)
+    if not desktop.drop(*message_box, [picture.as_uri()]):
+        raise Finding("the window did not accept the dropped picture")
+    time.sleep(0.5)
+    desktop.click(*message_box)
+    desktop.type_text(MESSAGE)
+    desktop.press("ctrl+e")
+    wait_for_window(desktop, program, lambda w: w.dialog, "Encode's dialog")
+    desktop.press("Return")
+    wait_for_window(desktop, program, lambda w: w.title.startswith("Encoding:") and not w.dialog,
+                    "main window after the Encode")
+    time.sleep(0.5)
+    if any(w.dialog for w in desktop.windows()):
+        raise Finding("the Encode's dialog did not close")
 
-            desktop.click(*message_box)
-            desktop.press("ctrl+p")
-            picture_window = wait_for_window(desktop, program,
-                                             lambda w: w.title.startswith("Picture "),
-                                             "picture window")
-            time.sleep(1)
-            shot = screenshot(desktop, picture_window)
-            cells = picture_cells(shot)
-            print(f"picture window {picture_window.width}x{picture_window.height}, picture at "
-                  f"{cells[0]},{cells[1]}, {cells[2]:.2f}x{cells[3]:.2f} screen pixels a pixel; "
-                  f"{len(changed)} pixels changed")
-            x, y = changed[0]
-            if colour_of_pixel(shot, cells, x, y) == MARK:
-                raise Finding("a changed pixel is marked before Show changes is on")
+    desktop.click(*message_box)
+    desktop.press("ctrl+p")
+    picture_window = wait_for_window(desktop, program, lambda w: w.title.startswith("Picture "),
+                                     "picture window")
+    time.sleep(1)
+    shot = screenshot(desktop, picture_window)
+    cells = picture_cells(shot)
+    print(f"picture window {picture_window.width}x{picture_window.height}, picture at "
+          f"{cells[0]},{cells[1]}, {cells[2]:.2f}x{cells[3]:.2f} screen pixels a pixel; "
+          f"{len(changed)} pixels changed")
+    x, y = changed[0]
+    if colour_of_pixel(shot, cells, x, y) == MARK:
+        raise Finding("a changed pixel is marked before Show changes is on")
 
-            desktop.press("alt+s")
-            time.sleep(1)
-            shot = screenshot(desktop, picture_window)
-            for x, y in changed:
-                colour = colour_of_pixel(shot, cells, x, y)
-                if colour != MARK:
-                    raise Finding(f"changed pixel {x},{y} shows {colour}, not the marks' {MARK}")
-            colour = colour_of_pixel(shot, cells, *unchanged)
-            if colour != COLOUR:
-                raise Finding(f"unchanged pixel {unchanged} shows {colour}, not {COLOUR}")
-            program.probe()
-        except Finding as finding:
-            print(f"FAILED: {finding}\nProgram output: {program.log_path}", file=sys.stderr)
-            return 1
-        finally:
-            program.stop()
-            desktop.close()
-    shutil.rmtree(folder)
-    print("ok: the changed pixels show in the marks' colour")
-    return 0
+    desktop.press("alt+s")
+    time.sleep(1)
+    shot = screenshot(desktop, picture_window)
+    for x, y in changed:
+        colour = colour_of_pixel(shot, cells, x, y)
+        if colour != MARK:
+            raise Finding(f"changed pixel {x},{y} shows {colour}, not the marks' {MARK}")
+    colour = colour_of_pixel(shot, cells, *unchanged)
+    if colour != COLOUR:
+        raise Finding(f"unchanged pixel {unchanged} shows {colour}, not {COLOUR}")
+    program.probe()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    program_path, cli_path = sys.argv[1], sys.argv[2]
+    sys.exit(run_window_check(
+        program_path, "picture-window",
+        lambda *arguments: check(cli_path, *arguments),
+        "the changed pixels show in the marks' colour"))
