@@ -133,19 +133,17 @@ void MainWindow::ConnectCommands() {
     connect(actions_.saveAs, &QAction::triggered, this, [this] { fileCommands_->SaveAs(); });
     connect(actions_.loadMessage, &QAction::triggered, this,
             [this] { fileCommands_->LoadMessage(); });
-    connect(actions_.showPicture, &QAction::triggered, this,
-            [this] { PictureWindow::Open(*pictureView_, *this); });
-    connect(pictureView_, &PictureView::doubleClicked, this,
-            [this] { PictureWindow::Open(*pictureView_, *this); });
+    connect(actions_.showPicture, &QAction::triggered, this, [this] { ShowPictureWindow(); });
+    connect(pictureView_, &PictureView::doubleClicked, this, [this] { ShowPictureWindow(); });
     connect(actions_.about, &QAction::triggered, this, [this] { helpCommands_->About(); });
     connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
     connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
-    auto* drops = new FileDropFilter(
+    drops_ = new FileDropFilter(
         [this] { return running_; },
         [this](const QList<QUrl>& links) { fileCommands_->OpenDropped(links); }, this);
     for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(keywordBox_),
                             messageBox_->viewport()}) {
-        drops->Watch(target);
+        drops_->Watch(target);
     }
     connect(messageLabel_, &DoubleClickLabel::doubleClicked, this, [this] { ClearMessage(); });
     connect(messageBox_, &QPlainTextEdit::textChanged, this,
@@ -212,6 +210,11 @@ void MainWindow::AllowEditing(bool allowed) {
 
 void MainWindow::CancelCurrentOperation() {
     RequestCancel(host_->State());
+}
+
+void MainWindow::ShowPictureWindow() {
+    // Files dropped on the picture window open there too.
+    drops_->Watch(&PictureWindow::Open(*pictureView_, *this));
 }
 
 void MainWindow::ClearMessage() {

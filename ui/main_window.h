@@ -24,6 +24,7 @@ namespace zarventa {
 
 class DoubleClickLabel;
 class FileCommands;
+class FileDropFilter;
 class HelpCommands;
 class PictureView;
 class WindowCommandHost;
@@ -66,6 +67,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     void RunCommand(const std::function<void(CommandHost&)>& command);
     void AllowEditing(bool allowed);
     void CancelCurrentOperation();
+    void ShowPictureWindow();
     void ClearMessage();
 
     PlatformServices services_;
@@ -79,6 +81,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     QLabel* lengthCounter_ = nullptr;
     QLabel* pixelCounter_ = nullptr;
     PictureView* pictureView_ = nullptr;
+    FileDropFilter* drops_ = nullptr;
 
     std::unique_ptr<WindowCommandHost> host_;
     std::unique_ptr<FileCommands> fileCommands_;

@@ -13,6 +13,7 @@
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/file_commands.h"
+#include "ui/picture_window.h"
 
 namespace zarventa::testing {
 namespace {
@@ -63,10 +64,14 @@ class FileDropTest : public WindowTest {
         return data;
     }
 
-    // Where a drop can land: the window (over a label, the picture or the menu bar)
-    // and the two text boxes.
-    std::vector<QWidget*> Targets() const {
-        return {window.get(), keywordBox, messageBox->viewport()};
+    // Where a drop can land: the window (over a label, the picture or the menu bar),
+    // the two text boxes, and the picture window.
+    std::vector<QWidget*> Targets() {
+        Action("mnuShowPicture")->trigger();
+        auto* pictureWindow = window->findChild<PictureWindow*>();
+        EXPECT_NE(pictureWindow, nullptr);
+        QApplication::setActiveWindow(window.get());
+        return {window.get(), keywordBox, messageBox->viewport(), pictureWindow};
     }
 
     QTemporaryDir directory;
@@ -184,11 +189,12 @@ TEST_F(FileDropTest, DuringARunADropIsRefusedWithoutAnyEffect) {
     TypeMessage(u"a message to hide"_s);
     const CarrierImage blank = window->Host().Carrier();
     std::vector<bool> accepted;
+    const std::vector<QWidget*> targets = Targets();
     platform.eventYield.beforeEvents = [&](int yield) {
         if (yield != 3) {
             return;
         }
-        for (QWidget* target : Targets()) {
+        for (QWidget* target : targets) {
             accepted.push_back(Drop(target, Links({picture})));
             accepted.push_back(Drop(target, Links({text})));
             accepted.push_back(Drop(target, Links({picture, text})));
@@ -196,7 +202,7 @@ TEST_F(FileDropTest, DuringARunADropIsRefusedWithoutAnyEffect) {
         }
     };
     Action("mnuEncode")->trigger();
-    EXPECT_EQ(accepted, std::vector<bool>(12, false));
+    EXPECT_EQ(accepted, std::vector<bool>(16, false));
     EXPECT_EQ(DialogTexts(), std::vector{QStringOf(texts::kEncodingComplete)});
     EXPECT_EQ(window->Host().Message(), u"a message to hide");
     EXPECT_EQ(window->Host().Carrier().Width(), blank.Width());
