@@ -2,6 +2,10 @@
 // window's Encode Message on Qt's offscreen platform, against the same work through
 // the command with a host that does nothing, in one process.
 //   build/bench/window_bench
+// WindowEncode/1 runs with the picture window open and its changes marked, as
+// WindowEncode/0 without it; side by side and interleaved:
+//   build/bench/window_bench --benchmark_filter=WindowEncode --benchmark_repetitions=5
+//       --benchmark_enable_random_interleaving=true --benchmark_min_time=1
 // WindowEncode's max_gap_ms is the longest time between the starts of two hand-overs
 // of events to Qt during a run (and from the run's start to the first one, and from
 // the last one to the run's end).
@@ -21,6 +25,8 @@
 #include "platform/throttled_event_yield.h"
 #include "tests/support/noisy_carrier.h"
 #include "ui/main_window.h"
+#include "ui/picture_canvas.h"
+#include "ui/picture_window.h"
 #include "ui/window_command_host.h"
 
 namespace zarventa {
@@ -129,6 +135,11 @@ void WindowEncode(benchmark::State& state) {
     MainWindow window(
         {platform.messageDialogs, platform.fileDialogs, eventYield, platform.documentViewer});
     window.show();
+    if (state.range(0) == 1) {
+        // The picture window open beside it, following the run with its changes marked.
+        window.Actions().showPicture->trigger();
+        window.findChild<PictureWindow*>()->Canvas().SetMarkingChanges(true);
+    }
     QApplication::processEvents();
     double maxGapMs = 0;
     double handOvers = 0;
@@ -159,7 +170,8 @@ void WindowEncode(benchmark::State& state) {
     state.counters["max_gap_ms"] = maxGapMs;
     state.counters["hand_overs_per_run"] = handOvers / static_cast<double>(state.iterations());
 }
-BENCHMARK(WindowEncode)->Unit(benchmark::kMillisecond)->MinTime(3);
+// Argument 1: with the picture window open, its changes marked.
+BENCHMARK(WindowEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 }  // namespace zarventa

@@ -60,6 +60,10 @@ class CommandHost {
     virtual void AppendToMessage(std::u16string_view piece) = 0;
     virtual void SetMessageSelection(std::size_t start, std::size_t length) = 0;
 
+    // Pixel `index` of the carrier (counted row by row, inside it) is about to be
+    // written: a host that shows what changed keeps its colour.
+    virtual void BeforePixelWrite(std::size_t /*index*/) {}
+
     // Comes once per symbol: a host keeps the numbers and writes the caption text only
     // when it shows it.
     virtual void SetProgress(EncodingProgress progress) = 0;

@@ -100,6 +100,7 @@ PassEnd HideMessage(CommandHost& host, double step) {
         // A position outside the picture is refused before the first pass; should one
         // occur anyway, the picture stays unchanged there.
         if (grid.ContainsIndex(position)) {
+            host.BeforePixelWrite(static_cast<std::size_t>(position));
             WritePixelAtIndex(carrier, position,
                               SymbolEmbedder(*codeValue, grid.ReadChannelsAtIndex(position)));
         }

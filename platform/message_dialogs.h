@@ -1,6 +1,6 @@
 #pragma once
 
-// Modal message windows with a text and an OK button.
+// Modal message windows with a text and an OK button, and questions with Yes and No.
 
 #include <QString>
 
@@ -23,6 +23,9 @@ class MessageDialogs {
     virtual ~MessageDialogs() = default;
     // Returns once the user has dismissed the dialog.
     virtual void Show(QWidget* parent, const MessageDialogRequest& request) = 0;
+    // A question with a question icon and the buttons Yes and No, No the default. True
+    // once the user has answered Yes; closing it answers No.
+    virtual bool Ask(QWidget* parent, const MessageDialogRequest& request) = 0;
 };
 
 }  // namespace zarventa

@@ -4,10 +4,11 @@
 
 namespace zarventa {
 
-// QMessageBox, application modal, with an OK button only.
+// QMessageBox, application modal: an OK button only, or Yes and No for a question.
 class QtMessageDialogs final : public MessageDialogs {
   public:
     void Show(QWidget* parent, const MessageDialogRequest& request) override;
+    bool Ask(QWidget* parent, const MessageDialogRequest& request) override;
 };
 
 }  // namespace zarventa

@@ -24,6 +24,9 @@ class FileCommandWindow {
     // Takes `image` as the picture, shows it and its pixel count. Refused (false) while a
     // command runs.
     virtual bool ShowPicture(CarrierImage image) = 0;
+    // The picture has been written to a file: what it holds now is what later changes
+    // are measured against.
+    virtual void PictureSaved() = 0;
     // Replaces the message and shows it at once.
     virtual void ReplaceMessage(std::u16string_view text) = 0;
 };

@@ -32,18 +32,18 @@ QString QStringOf(const std::string& utf8) {
 }  // namespace
 
 FileCommands::FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
-                           MessageDialogs& messageDialogs, QString programDirectory)
+                           MessageDialogs& messageDialogs, DialogFolder dialogFolder)
     : window_(window),
       fileDialogs_(fileDialogs),
       messageDialogs_(messageDialogs),
-      programDirectory_(std::move(programDirectory)) {}
+      dialogFolder_(std::move(dialogFolder)) {}
 
 void FileCommands::Open() {
     if (window_.CommandRunning()) {
         return;
     }
     FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Picture"_s,
-                                              u"BMP|*.bmp"_s, programDirectory_);
+                                              u"BMP|*.bmp"_s, dialogFolder_.Path());
     if (const QString others = OtherPicturesFilter(); !others.isEmpty()) {
         request.moreFilters << others;
     }
@@ -51,6 +51,7 @@ void FileCommands::Open() {
     if (path.isEmpty()) {
         return;
     }
+    dialogFolder_.Remember(path);
     OpenFile(path);
 }
 
@@ -82,13 +83,18 @@ void FileCommands::Save() {
     QString target = picturePath_;
     if (target.isEmpty()) {
         FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kSave, u"Save Bitmap"_s,
-                                                  u"Bitmap|*.bmp"_s, programDirectory_);
+                                                  u"Bitmap|*.bmp"_s, dialogFolder_.Path());
         if (!openedNonBitmap_.isEmpty()) {
             const QFileInfo opened(openedNonBitmap_);
             request.initialDirectory = opened.absolutePath();
             request.fileName = opened.completeBaseName() + u".bmp"_s;
         }
-        target = fileDialogs_.Choose(window_.DialogParent(), request);
+        const QString chosen = fileDialogs_.Choose(window_.DialogParent(), request);
+        if (chosen.isEmpty()) {
+            return;
+        }
+        dialogFolder_.Remember(chosen);
+        target = SaveTargetFrom(chosen);
         if (target.isEmpty()) {
             return;
         }
@@ -101,6 +107,7 @@ void FileCommands::Save() {
     picturePath_ = target;
     openedNonBitmap_.clear();
     pictureFile_ = target;
+    window_.PictureSaved();
 }
 
 void FileCommands::SaveAs() {
@@ -117,8 +124,16 @@ void FileCommands::LoadMessage() {
     }
     const QString path = fileDialogs_.Choose(
         window_.DialogParent(), DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Message"_s,
-                                              u"Message|*.txt*"_s, programDirectory_));
+                                              u"Message|*.txt*"_s, dialogFolder_.Path()));
     if (path.isEmpty()) {
+        return;
+    }
+    dialogFolder_.Remember(path);
+    LoadMessageFile(path);
+}
+
+void FileCommands::LoadMessageFile(const QString& path) {
+    if (window_.CommandRunning()) {
         return;
     }
     MessageFileResult read = ReadMessageFile(path);
@@ -127,6 +142,57 @@ void FileCommands::LoadMessage() {
         return;
     }
     window_.ReplaceMessage(*read.text);
+}
+
+void FileCommands::OpenDropped(const QList<QUrl>& links) {
+    if (window_.CommandRunning() || links.isEmpty()) {
+        return;
+    }
+    if (links.size() > 1) {
+        messageDialogs_.Show(
+            window_.DialogParent(),
+            {u"Zarventa opens one file at a time.  Drop a single picture or message file."_s,
+             {},
+             false});
+        return;
+    }
+    const QUrl& link = links.front();
+    if (!link.isLocalFile()) {
+        messageDialogs_.Show(window_.DialogParent(),
+                             {u"Zarventa opens only files on this computer, not \"%1\"."_s.arg(
+                                  link.toDisplayString()),
+                              {},
+                              false});
+        return;
+    }
+    const QString path = link.toLocalFile();
+    if (QFileInfo(path).suffix().startsWith(u"txt"_s, Qt::CaseInsensitive)) {
+        LoadMessageFile(path);
+    } else {
+        OpenFile(path);
+    }
+}
+
+QString FileCommands::SaveTargetFrom(const QString& chosen) {
+    const QFileInfo chosenFile(chosen);
+    if (!chosenFile.suffix().isEmpty()) {
+        // The dialog itself asked before replacing a file of the name it gave.
+        return chosen;
+    }
+    QString target = chosen;
+    if (!target.endsWith(u'.')) {
+        target += u'.';
+    }
+    target += u"bmp"_s;
+    const QFileInfo targetFile(target);
+    if (targetFile.exists()) {
+        const QString question = u"\"%1\" already exists.  Do you want to replace it?"_s.arg(
+            QDir::toNativeSeparators(targetFile.fileName()));
+        if (!messageDialogs_.Ask(window_.DialogParent(), {question, {}, false})) {
+            return {};
+        }
+    }
+    return target;
 }
 
 void FileCommands::ShowFailure(const QString& doing, const QString& path, const QString& reason) {

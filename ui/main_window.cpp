@@ -21,10 +21,12 @@
 #include "ui/app_icon.h"
 #include "ui/double_click_label.h"
 #include "ui/file_commands.h"
+#include "ui/file_drop_filter.h"
 #include "ui/help_commands.h"
 #include "ui/live_message_check.h"
 #include "ui/message_box.h"
 #include "ui/picture_view.h"
+#include "ui/picture_window.h"
 #include "ui/pixel_counter_tip.h"
 #include "ui/window_command_host.h"
 #include "ui/window_layout.h"
@@ -80,8 +82,7 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
         services_.messageDialogs, services_.eventYield);
     const QString programDirectory = QCoreApplication::applicationDirPath();
     fileCommands_ = std::make_unique<FileCommands>(static_cast<FileCommandWindow&>(*this),
-                                                   services_.fileDialogs, services_.messageDialogs,
-                                                   programDirectory);
+                                                   services_.fileDialogs, services_.messageDialogs);
     helpCommands_ =
         std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
                                        HelpDocumentDirectories(programDirectory));
@@ -138,9 +139,18 @@ void MainWindow::ConnectCommands() {
     connect(actions_.saveAs, &QAction::triggered, this, [this] { fileCommands_->SaveAs(); });
     connect(actions_.loadMessage, &QAction::triggered, this,
             [this] { fileCommands_->LoadMessage(); });
+    connect(actions_.showPicture, &QAction::triggered, this, [this] { ShowPictureWindow(); });
+    connect(pictureView_, &PictureView::doubleClicked, this, [this] { ShowPictureWindow(); });
     connect(actions_.about, &QAction::triggered, this, [this] { helpCommands_->About(); });
     connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
     connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
+    drops_ = new FileDropFilter(
+        [this] { return running_; },
+        [this](const QList<QUrl>& links) { fileCommands_->OpenDropped(links); }, this);
+    for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(keywordBox_),
+                            messageBox_->viewport()}) {
+        drops_->Watch(target);
+    }
     connect(messageLabel_, &DoubleClickLabel::doubleClicked, this, [this] { ClearMessage(); });
     connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] {
         host_->TakeMessageFromBox();
@@ -178,6 +188,10 @@ const CarrierImage& MainWindow::Carrier() const {
     return pictureView_->Image();
 }
 
+void MainWindow::PictureSaved() {
+    pictureView_->ForgetChanges();
+}
+
 void MainWindow::ReplaceMessage(std::u16string_view text) {
     host_->ReplaceMessage(text);
 }
@@ -209,6 +223,11 @@ void MainWindow::AllowEditing(bool allowed) {
 
 void MainWindow::CancelCurrentOperation() {
     RequestCancel(host_->State());
+}
+
+void MainWindow::ShowPictureWindow() {
+    // Files dropped on the picture window open there too.
+    drops_->Watch(&PictureWindow::Open(*pictureView_, *this));
 }
 
 void MainWindow::ClearMessage() {

@@ -24,6 +24,7 @@ namespace zarventa {
 
 class DoubleClickLabel;
 class FileCommands;
+class FileDropFilter;
 class HelpCommands;
 class LiveMessageCheck;
 class PictureView;
@@ -59,6 +60,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     QWidget* DialogParent() override { return this; }
     bool CommandRunning() const override { return running_; }
     const CarrierImage& Carrier() const override;
+    void PictureSaved() override;
     void ReplaceMessage(std::u16string_view text) override;
 
     void BuildControls();
@@ -67,6 +69,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     void RunCommand(const std::function<void(CommandHost&)>& command);
     void AllowEditing(bool allowed);
     void CancelCurrentOperation();
+    void ShowPictureWindow();
     void ClearMessage();
 
     PlatformServices services_;
@@ -80,6 +83,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     QLabel* lengthCounter_ = nullptr;
     QLabel* pixelCounter_ = nullptr;
     PictureView* pictureView_ = nullptr;
+    FileDropFilter* drops_ = nullptr;
 
     std::unique_ptr<WindowCommandHost> host_;
     std::unique_ptr<FileCommands> fileCommands_;

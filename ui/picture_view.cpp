@@ -1,6 +1,7 @@
 #include "ui/picture_view.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <bit>
@@ -33,8 +34,27 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
 
 void PictureView::Load(CarrierImage image) {
     image_ = std::move(image);
+    changes_.Reset();
     resize(image_.Width(), image_.Height());
     update();
+    emit pictureReplaced();
+}
+
+void PictureView::ForgetChanges() {
+    changes_.Reset();
+    emit pictureUpdated();
+}
+
+void PictureView::Refresh() {
+    update();
+    emit pictureUpdated();
+}
+
+void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit doubleClicked();
+    }
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {

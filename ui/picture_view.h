@@ -1,11 +1,12 @@
 #pragma once
 
 // The picture view: shows the carrier, the image whose pixels the commands read and
-// write.
+// write, and keeps what they changed in it since it was last opened or saved.
 
 #include <QWidget>
 
 #include "codec/carrier_image.h"
+#include "ui/picture_changes.h"
 
 namespace zarventa {
 
@@ -20,14 +21,32 @@ class PictureView final : public QWidget {
 
     CarrierImage& Image() { return image_; }
     const CarrierImage& Image() const { return image_; }
-    // Takes `image` as the carrier; the view takes its size.
+    // Takes `image` as the carrier, and as the reference for what changes; the view
+    // takes its size.
     void Load(CarrierImage image);
+
+    const PictureChanges& Changes() const { return changes_; }
+    // Pixel `index` is about to be written.
+    void BeforeWrite(std::size_t index) { changes_.BeforeWrite(image_, index); }
+    // The picture as it is now becomes the reference (it has been saved).
+    void ForgetChanges();
+    // Paints the pixels anew, and tells those who show them.
+    void Refresh();
+
+  signals:
+    void doubleClicked();
+    // Another picture was loaded.
+    void pictureReplaced();
+    // Pixels, or the reference for what changed, may have changed.
+    void pictureUpdated();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     CarrierImage image_;
+    PictureChanges changes_;
 };
 
 }  // namespace zarventa

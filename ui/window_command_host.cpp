@@ -53,6 +53,10 @@ void WindowCommandHost::SetKeywordSelection(std::size_t start, std::size_t lengt
     widgets_.keywordBox->setSelection(ClampedInt(start), ClampedInt(length));
 }
 
+void WindowCommandHost::BeforePixelWrite(std::size_t index) {
+    widgets_.pictureView->BeforeWrite(index);
+}
+
 void WindowCommandHost::SetProgress(EncodingProgress progress) {
     // Called once per symbol: the caption text is written only when it is shown.
     progress_ = progress;
@@ -130,7 +134,7 @@ void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
         ShowSelection();
     }
     widgets_.lengthCounter->setText(QString::number(message_.Length()));
-    widgets_.pictureView->update();
+    widgets_.pictureView->Refresh();
 }
 
 bool WindowCommandHost::MessageShowIsCheapNow() const {

@@ -53,6 +53,7 @@ class WindowCommandHost final : public CommandHost {
         message_.Select(start, length);
     }
 
+    void BeforePixelWrite(std::size_t index) override;
     void SetProgress(EncodingProgress progress) override;
     void ShowDialog(const Dialog& dialog) override;
     [[nodiscard]] AfterYield YieldToPendingEvents() override;

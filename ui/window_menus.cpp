@@ -28,8 +28,8 @@ QAction* AddItem(QMenu& menu, const char* objectName, const QString& caption,
 
 QList<QAction*> WindowActions::All() const {
     QList<QAction*> all;
-    for (QAction* action : {open, save, saveAs, exit, cancel, decode, encode, loadMessage, about,
-                            howToUse, license}) {
+    for (QAction* action : {open, save, saveAs, exit, cancel, decode, encode, loadMessage,
+                            showPicture, about, howToUse, license}) {
         if (action != nullptr) {
             all.append(action);
         }
@@ -65,6 +65,8 @@ WindowActions AddWindowMenus(QMenuBar& menuBar) {
     actions.encode =
         AddItem(*function, "mnuEncode", u"&Encode Message"_s, QKeySequence(Qt::CTRL | Qt::Key_E));
     actions.loadMessage = AddItem(*function, "mnuMessage", u"Load &Message"_s);
+    actions.showPicture = AddItem(*function, "mnuShowPicture", u"Show &Picture\u2026"_s,
+                                  QKeySequence(Qt::CTRL | Qt::Key_P));
 
     QMenu* help = AddMenu(menuBar, "mnuHelp", u"&Help"_s);
     actions.about = AddItem(*help, "mnuAbout", u"&About"_s);

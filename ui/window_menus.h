@@ -19,6 +19,8 @@ struct WindowActions {
     QAction* decode = nullptr;
     QAction* encode = nullptr;
     QAction* loadMessage = nullptr;
+    // The one item beside the original menus: opens the picture window.
+    QAction* showPicture = nullptr;
     QAction* about = nullptr;
     QAction* howToUse = nullptr;
     QAction* license = nullptr;

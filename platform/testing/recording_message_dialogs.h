@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -7,7 +8,8 @@
 
 namespace zarventa::testing {
 
-// Answers every dialog at once and keeps what was asked.
+// Answers every dialog at once and keeps what was shown; questions get the queued
+// answers in turn, then No.
 class RecordingMessageDialogs final : public MessageDialogs {
   public:
     void Show(QWidget* /*parent*/, const MessageDialogRequest& request) override {
@@ -17,7 +19,19 @@ class RecordingMessageDialogs final : public MessageDialogs {
         }
     }
 
+    bool Ask(QWidget* /*parent*/, const MessageDialogRequest& request) override {
+        asked.push_back(request);
+        if (answers.empty()) {
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
     std::vector<MessageDialogRequest> shown;
+    std::vector<MessageDialogRequest> asked;
+    std::deque<bool> answers;
     // Runs while the dialog would be on screen.
     std::function<void(const MessageDialogRequest&)> onShow;
 };

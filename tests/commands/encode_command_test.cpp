@@ -348,6 +348,41 @@ TEST(EncodeCommand, ExitDuringARunStopsAtOnce) {
     EXPECT_TRUE(host.dialogs.empty());
 }
 
+// A host that shows what changed learns of each pixel before it is written: every
+// changed pixel is announced, each announced one is on the walk, and the colour seen at
+// the announcement is the colour before the write.
+TEST(EncodeCommand, AnnouncesEveryPixelBeforeWritingIt) {
+    FakeHost host;
+    host.keyword = u"aalg";  // step 7
+    host.message = u"abcdefgh";
+    const CarrierImage before = host.carrier;
+    host.onYield = testing::CancelAtYield(3);
+    ASSERT_EQ(EncodeCommand(host), EncodeOutcome::kCancelled);
+    const std::vector<std::pair<std::size_t, Colour>> expected = {{7, before.ColourAtIndex(7)},
+                                                                  {14, before.ColourAtIndex(14)},
+                                                                  {21, before.ColourAtIndex(21)}};
+    EXPECT_EQ(host.announcedWrites, expected);
+
+    // A second run writes the same pixels again: each is announced again, with the
+    // colour that the first run left.
+    host.announcedWrites.clear();
+    host.onYield = nullptr;
+    const CarrierImage afterFirst = host.carrier;
+    ASSERT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
+    ASSERT_EQ(host.announcedWrites.size(), 11u);  // 8 letters and the terminator
+    for (std::size_t i = 0; i < host.announcedWrites.size(); ++i) {
+        const auto [index, colour] = host.announcedWrites[i];
+        EXPECT_EQ(index, 7 * (i + 1)) << i;
+        EXPECT_EQ(colour, afterFirst.ColourAtIndex(index)) << i;
+    }
+    for (std::size_t index = 0; index < before.Pixels().size(); ++index) {
+        if (host.carrier.ColourAtIndex(index) != before.ColourAtIndex(index)) {
+            EXPECT_EQ(index % 7, 0u) << index;
+            EXPECT_LE(index, 77u) << index;
+        }
+    }
+}
+
 TEST(EncodeCommand, WritesTheSamePixelsWhateverTheHost) {
     // Two runs on equal carriers give equal pixels: nothing depends on the host's
     // timing or on earlier runs.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/command_host.h"
@@ -30,6 +31,8 @@ class FakeHost : public CommandHost {
     std::size_t messageSelectionStart = 0;
     std::size_t messageSelectionLength = 0;
     int yields = 0;
+    // Each pixel announced before a write, with its colour at that moment.
+    std::vector<std::pair<std::size_t, Colour>> announcedWrites;
     // Runs at every yield, with the yield's 1-based number.
     std::function<AfterYield(FakeHost&, int)> onYield;
 
@@ -64,6 +67,9 @@ class FakeHost : public CommandHost {
     void SetMessageSelection(std::size_t start, std::size_t length) override {
         messageSelectionStart = start;
         messageSelectionLength = length;
+    }
+    void BeforePixelWrite(std::size_t index) override {
+        announcedWrites.emplace_back(index, carrier.ColourAtIndex(index));
     }
     void SetProgress(EncodingProgress shown) override {
         progress = shown;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 
@@ -105,6 +106,44 @@ TEST(QtMessageDialogs, ShowsAGivenTitleAndTheInformationIcon) {
     EXPECT_EQ(shown.title, u"About");
     EXPECT_EQ(shown.text, u"<b>Two  spaces.</b>");
     EXPECT_EQ(shown.icon, QMessageBox::Information);
+}
+
+// A question answers what its pressed button says; closing it, with Escape, says No,
+// and so does Return, since No is the default.
+TEST(QtMessageDialogs, AsksWithYesAndNoWhereNoIsTheDefault) {
+    enum class Press { kYes, kNo, kEscape, kReturn };
+    const std::pair<Press, bool> cases[] = {
+        {Press::kYes, true}, {Press::kNo, false}, {Press::kEscape, false}, {Press::kReturn, false}};
+    for (const auto& [press, expected] : cases) {
+        ShownBox shown;
+        QTimer::singleShot(0, qApp, [&, press = press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = {box->windowTitle(), box->text(), box->icon(), box->isModal(),
+                     static_cast<int>(box->buttons().size())};
+            switch (press) {
+                case Press::kYes:
+                    box->button(QMessageBox::Yes)->click();
+                    break;
+                case Press::kNo:
+                    box->button(QMessageBox::No)->click();
+                    break;
+                case Press::kEscape:
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    break;
+                case Press::kReturn:
+                    QTest::keyClick(box, Qt::Key_Return);
+                    break;
+            }
+        });
+        QtMessageDialogs dialogs;
+        EXPECT_EQ(dialogs.Ask(nullptr, {u"Replace it?"_s, {}, false}), expected);
+        EXPECT_EQ(shown.title, u"Zarventa");
+        EXPECT_EQ(shown.text, u"Replace it?");
+        EXPECT_EQ(shown.icon, QMessageBox::Question);
+        EXPECT_TRUE(shown.modal);
+        EXPECT_EQ(shown.buttons, 2);
+    }
 }
 
 struct ShownFileDialog {

@@ -22,6 +22,7 @@
 #include "tests/support/noisy_carrier.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/dialog_folder.h"
 
 namespace zarventa::testing {
 namespace {
@@ -62,7 +63,7 @@ class FileCommandsTest : public WindowTest {
     QTemporaryDir directory;
 };
 
-TEST_F(FileCommandsTest, TheDialogsHaveTheirTitlesFiltersAndTheProgramsDirectory) {
+TEST_F(FileCommandsTest, TheDialogsHaveTheirTitlesFiltersAndStartInTheFirstDialogFolder) {
     struct Expected {
         const char* item;
         FileDialogRequest::Kind kind;
@@ -88,9 +89,106 @@ TEST_F(FileCommandsTest, TheDialogsHaveTheirTitlesFiltersAndTheProgramsDirectory
         EXPECT_EQ(asked.title, expected.title);
         EXPECT_EQ(asked.filter, expected.filter);
         EXPECT_EQ(asked.moreFilters, expected.moreFilters);
-        EXPECT_EQ(asked.initialDirectory, QCoreApplication::applicationDirPath());
+        EXPECT_EQ(asked.initialDirectory, FirstDialogFolder());
         EXPECT_TRUE(asked.fileName.isEmpty());
     }
+}
+
+// At first the dialogs start in the user's Pictures folder, or at home when there is
+// none; never in the program's own folder, where an installed program cannot save.
+TEST(FirstDialogFolder, IsThePicturesFolderElseHome) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+    const QString withoutPictures = FirstDialogFolder();
+    ASSERT_TRUE(QDir(home.path()).mkdir(u"Pictures"_s));
+    const QString withPictures = FirstDialogFolder();
+    // A desktop in another language names it in its own words.
+    ASSERT_TRUE(QDir(home.path()).mkpath(u".config"_s));
+    ASSERT_TRUE(QDir(home.path()).mkdir(u"Bilder"_s));
+    WriteFile(home.filePath(u".config/user-dirs.dirs"_s), "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    const QString named = FirstDialogFolder();
+    qputenv("HOME", previousHome);
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+    if (previousConfig.isEmpty()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    EXPECT_EQ(withoutPictures, home.path());
+    EXPECT_EQ(withPictures, home.filePath(u"Pictures"_s));
+    EXPECT_EQ(named, home.filePath(u"Bilder"_s));
+}
+
+// One folder for all four dialogs: where a file was last chosen in any of them.
+TEST_F(FileCommandsTest, EachDialogStartsWhereAFileWasLastChosenInAny) {
+    const QDir root(directory.path());
+    ASSERT_TRUE(root.mkpath(u"pictures"_s));
+    ASSERT_TRUE(root.mkpath(u"texts"_s));
+    ASSERT_TRUE(root.mkpath(u"saved"_s));
+    const QString picture = PlaceBitmap(u"pictures/carrier.bmp"_s, testing::NoisyCarrier(10, 8, 1));
+    const QString text = PathOf(u"texts/message.txt"_s);
+    WriteFile(text, "hello");
+
+    Choose("mnuOpen", picture);
+    Action("mnuMessage")->trigger();  // cancelled: the folder stays
+    Choose("mnuMessage", text);
+    Choose("mnuSaveAs", PathOf(u"saved/copy.bmp"_s));
+    Action("mnuOpen")->trigger();
+    // A file that cannot be opened was still chosen in its folder.
+    Choose("mnuOpen", PathOf(u"texts/missing.bmp"_s));
+    Action("mnuSaveAs")->trigger();
+
+    std::vector<QString> starts;
+    for (const FileDialogRequest& asked : platform.fileDialogs.asked) {
+        starts.push_back(asked.initialDirectory);
+    }
+    EXPECT_EQ(starts,
+              (std::vector<QString>{FirstDialogFolder(), PathOf(u"pictures"_s),
+                                    PathOf(u"pictures"_s), PathOf(u"texts"_s), PathOf(u"saved"_s),
+                                    PathOf(u"saved"_s), PathOf(u"texts"_s)}));
+}
+
+// A name typed without an extension gets ".bmp"; an existing file of that name is
+// replaced only when the user says so. A name with an extension is taken as it is (the
+// dialog has asked about it).
+TEST_F(FileCommandsTest, SaveAsAddsTheBitmapExtensionAndAsksBeforeReplacing) {
+    const CarrierImage picture = testing::NoisyCarrier(12, 9, 2);
+    window->ShowPicture(picture);
+    Choose("mnuSaveAs", PathOf(u"secret"_s));
+    EXPECT_EQ(FilesInDirectory(), QStringList{u"secret.bmp"_s});
+    EXPECT_EQ(window->Files().PicturePath(), PathOf(u"secret.bmp"_s));
+    EXPECT_EQ(Contents(PathOf(u"secret.bmp"_s)), BitmapBytes(picture));
+    EXPECT_TRUE(platform.messageDialogs.asked.empty());
+
+    // Again, over the file now there: No keeps it, Yes replaces it.
+    window->Host().Carrier().SetColour(0, 0, ColourOf(1, 2, 3));
+    platform.messageDialogs.answers = {false};
+    Choose("mnuSaveAs", PathOf(u"secret"_s));
+    ASSERT_EQ(platform.messageDialogs.asked.size(), 1u);
+    EXPECT_EQ(platform.messageDialogs.asked[0].text,
+              u"\"secret.bmp\" already exists.  Do you want to replace it?");
+    EXPECT_TRUE(platform.messageDialogs.asked[0].title.isEmpty());
+    EXPECT_EQ(Contents(PathOf(u"secret.bmp"_s)), BitmapBytes(picture));
+    EXPECT_TRUE(window->Files().PicturePath().isEmpty());
+    EXPECT_TRUE(platform.messageDialogs.shown.empty());
+
+    platform.messageDialogs.answers = {true};
+    Choose("mnuSaveAs", PathOf(u"secret."_s));
+    EXPECT_EQ(platform.messageDialogs.asked.size(), 2u);
+    EXPECT_EQ(Contents(PathOf(u"secret.bmp"_s)), BitmapBytes(window->Host().Carrier()));
+    EXPECT_EQ(window->Files().PicturePath(), PathOf(u"secret.bmp"_s));
+
+    // With an extension of its own, whatever it is, the name stays as typed.
+    for (const QString& name : {u"photo.png"_s, u"secret.bmp"_s, u"archive.2024"_s}) {
+        Choose("mnuSaveAs", PathOf(name));
+        EXPECT_EQ(window->Files().PicturePath(), PathOf(name));
+    }
+    EXPECT_EQ(platform.messageDialogs.asked.size(), 2u);
+    EXPECT_EQ(FilesInDirectory(),
+              (QStringList{u"archive.2024"_s, u"photo.png"_s, u"secret.bmp"_s}));
 }
 
 TEST_F(FileCommandsTest, CancelledDialogsChangeNothingAndSayNothing) {
@@ -189,8 +287,8 @@ TEST_F(FileCommandsTest, SaveRightAfterOpenWritesOverTheOpenedFileWithoutADialog
 
 TEST_F(FileCommandsTest, SaveBeforeAnyOpenAsksAndWritesTheBlankPictureThenSavesThereAgain) {
     const CarrierImage blank = pictureView->Image();
-    const QString path = PathOf(u"new picture"_s);  // no extension: a bitmap all the same
-    Choose("mnuSave", path);
+    const QString path = PathOf(u"new picture.bmp"_s);
+    Choose("mnuSave", PathOf(u"new picture"_s));  // ".bmp" is added
     ASSERT_EQ(DialogsAsked(), 1u);
     EXPECT_EQ(platform.fileDialogs.asked[0].kind, FileDialogRequest::Kind::kSave);
     EXPECT_TRUE(platform.messageDialogs.shown.empty());

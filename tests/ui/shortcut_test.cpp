@@ -35,7 +35,8 @@ const std::vector<Menu>& Menus() {
          {{"mnuCancel", u"&Cancel Current Operation", QKeySequence(Qt::CTRL | Qt::Key_C)},
           {"mnuDecode", u"&Decode Message", QKeySequence(Qt::CTRL | Qt::Key_D)},
           {"mnuEncode", u"&Encode Message", QKeySequence(Qt::CTRL | Qt::Key_E)},
-          {"mnuMessage", u"Load &Message", {}}}},
+          {"mnuMessage", u"Load &Message", {}},
+          {"mnuShowPicture", u"Show &Picture\u2026", QKeySequence(Qt::CTRL | Qt::Key_P)}}},
         {"mnuHelp",
          u"&Help",
          {{"mnuAbout", u"&About", {}},
@@ -82,6 +83,8 @@ TEST_F(WindowTest, EveryShortcutChoosesItsItemFromEveryControl) {
                 if (item.shortcut.isEmpty()) {
                     continue;
                 }
+                // Show Picture… leaves its window in front: the main window again.
+                QApplication::setActiveWindow(window.get());
                 focus->setFocus();
                 ASSERT_EQ(QApplication::focusWidget(), focus);
                 QSignalSpy triggered(Action(item.objectName), &QAction::triggered);
@@ -135,6 +138,7 @@ TEST_F(WindowTest, AccessKeysOpenTheMenusAndChooseItems) {
         {Qt::Key_F, "mnuFile", Qt::Key_A, "mnuSaveAs"},
         {Qt::Key_U, "mnuFunction", Qt::Key_M, "mnuMessage"},
         {Qt::Key_U, "mnuFunction", Qt::Key_C, "mnuCancel"},
+        {Qt::Key_U, "mnuFunction", Qt::Key_P, "mnuShowPicture"},
         {Qt::Key_H, "mnuHelp", Qt::Key_H, "mnuHowToUse"},
         {Qt::Key_H, "mnuHelp", Qt::Key_L, "mnuLicense"},
     };

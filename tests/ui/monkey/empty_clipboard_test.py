@@ -7,10 +7,7 @@ middle mouse button), and the program keeps running and answering.
     empty_clipboard_test.py PROGRAM
 """
 
-import shutil
-import signal
 import sys
-import tempfile
 import time
 from pathlib import Path
 
@@ -19,9 +16,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from events import CLIENT_HEIGHT, CONTROLS  # noqa: E402
-from program import Finding, ProgramUnderTest  # noqa: E402
-from sandbox import Sandbox  # noqa: E402
-from xdisplay import Desktop, VirtualDisplay  # noqa: E402
+from program import Finding  # noqa: E402
+from window_check import run_window_check  # noqa: E402
 
 TYPED = "Hello, world\nsecond line"
 
@@ -37,46 +33,30 @@ def paste_every_way(desktop, box_x, box_y):
                                        desktop.press("Escape"))
 
 
-def main():
-    # Ended from outside (CTest's timeout): the display and the program end too.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    folder = Path(tempfile.mkdtemp(prefix="zarventa-paste-"))
-    with VirtualDisplay(folder / "xvfb.log") as screen:
-        desktop = Desktop(screen.name)
-        sandbox = Sandbox(folder / "sandbox", sys.argv[1]).build()
-        program = ProgramUnderTest(sandbox, desktop, screen.name, folder)
-        try:
-            for selection in ("CLIPBOARD", "PRIMARY"):
-                if desktop.selection_text(selection) is not None:
-                    raise Finding(f"the {selection} selection has an owner before the test")
-            program.start()
-            window = desktop.main_window()
-            left, top, width, height = CONTROLS["rtbMsg"]
-            box_x = window.x + left + width // 2
-            box_y = window.y + window.height - CLIENT_HEIGHT + top + height // 2
-            desktop.click(box_x, box_y)
-            desktop.type_text(TYPED)
-            for way, paste in paste_every_way(desktop, box_x, box_y):
-                paste()
-                time.sleep(0.5)
-                if program.check():
-                    raise Finding(f"the program ended after pasting with {way}")
-                program.probe()
-            desktop.press("ctrl+a")
-            time.sleep(0.3)
-            text = desktop.selection_text("PRIMARY")
-            if text != TYPED:
-                raise Finding(f"the message box holds {text!r}, not the typed {TYPED!r}")
-        except Finding as finding:
-            print(f"FAILED: {finding}\nProgram output: {program.log_path}", file=sys.stderr)
-            return 1
-        finally:
-            program.stop()
-            desktop.close()
-    shutil.rmtree(folder)
-    print("ok: pasting from an empty clipboard and selection changed nothing")
-    return 0
+def check(desktop, sandbox, program, _):
+    for selection in ("CLIPBOARD", "PRIMARY"):
+        if desktop.selection_text(selection) is not None:
+            raise Finding(f"the {selection} selection has an owner before the test")
+    program.start()
+    window = desktop.main_window()
+    left, top, width, height = CONTROLS["rtbMsg"]
+    box_x = window.x + left + width // 2
+    box_y = window.y + window.height - CLIENT_HEIGHT + top + height // 2
+    desktop.click(box_x, box_y)
+    desktop.type_text(TYPED)
+    for way, paste in paste_every_way(desktop, box_x, box_y):
+        paste()
+        time.sleep(0.5)
+        if program.check():
+            raise Finding(f"the program ended after pasting with {way}")
+        program.probe()
+    desktop.press("ctrl+a")
+    time.sleep(0.3)
+    text = desktop.selection_text("PRIMARY")
+    if text != TYPED:
+        raise Finding(f"the message box holds {text!r}, not the typed {TYPED!r}")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_window_check(sys.argv[1], "paste", check,
+                              "pasting from an empty clipboard and selection changed nothing"))

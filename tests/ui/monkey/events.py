@@ -9,6 +9,10 @@ An event is a small dict, written as one JSON line, so that a run can be replaye
     {"do": "click", "window": "top", ...}           the topmost window: a dialog or a menu
     {"do": "drag", "window": "main", "x": ..., "y": ..., "to_x": ..., "to_y": ...}
     {"do": "close", "window": "top"}               a window manager's close button
+    {"do": "drop", "window": "main", "x": ..., "y": ..., "names": ["good.bmp"]}
+                                                    links to sandbox files dropped (XDND);
+                                                    "links" adds links that are no files
+    {"do": "click", "window": "picture", ...}       the picture window
     {"do": "pause", "seconds": 0.8}
     {"do": "start"}                                 the program was started (again)
 
@@ -19,8 +23,10 @@ for the same before it sends the event. A "target" only explains a click.
 """
 
 import time
+from pathlib import Path
 
 from sandbox import EXISTING_NAMES, NEW_NAMES
+from xdisplay import is_picture_window
 
 # The window's fixed layout: client-area rectangles (left, top, width, height).
 CONTROLS = {
@@ -34,7 +40,14 @@ CONTROLS = {
 }
 CLIENT_HEIGHT = 397
 
-SHORTCUTS = ("ctrl+o", "ctrl+s", "ctrl+c", "ctrl+d", "ctrl+e", "ctrl+v", "shift+Insert")
+SHORTCUTS = ("ctrl+o", "ctrl+s", "ctrl+c", "ctrl+d", "ctrl+e", "ctrl+p", "ctrl+v", "shift+Insert")
+# The picture window's zoom keys, its switch's access key, and keys that reach its view.
+PICTURE_KEYS = ("ctrl+plus", "ctrl+equal", "ctrl+minus", "ctrl+0", "ctrl+KP_Add",
+                "ctrl+KP_Subtract", "alt+s", "space", "Tab", "Left", "Right", "Up", "Down",
+                "Prior", "Next", "Home", "End", "Escape", "ctrl+w", "ctrl+c", "ctrl+p")
+# Links that are not files on this computer.
+OTHER_LINKS = ("https://example.org/picture.bmp", "file://elsewhere.example/picture.bmp",
+               "mailto:someone@example.org")
 EDITING_KEYS = (
     "Tab", "shift+Tab", "Return", "KP_Enter", "Escape", "Left", "Right", "Up", "Down", "Home",
     "End", "Prior", "Next", "BackSpace", "Delete", "Insert", "space", "ctrl+a", "ctrl+z",
@@ -66,6 +79,8 @@ class RandomInput:
         if top is None:
             return [{"do": "pause", "seconds": 0.3}]
         if main is None or (top.id != main.id and self.rng.random() < 0.7):
+            if is_picture_window(top):
+                return self._on_picture(top)
             return self._answer(top)
         return self._on_main(main)
 
@@ -75,7 +90,15 @@ class RandomInput:
             self._unhideable: 4, self._typed_path: 3, self._word: 4, self._click_control: 28,
             self._drag_in_message: 3, self._scroll: 2, self._pause: 3, self._close_main: 0.5,
             self._run_then_escape: 4, self._undo_in_message: 4, self._change_then_undo: 3,
+            self._drop: 3,
         })(main)
+
+    def _on_picture(self, picture):
+        """Zooming and panning in the picture window, its switch, drops and closing it."""
+        return self._choose({
+            self._picture_key: 10, self._wheel_in_picture: 6, self._drag_in_picture: 5,
+            self._click_in_picture: 5, self._drop: 1, self._close_top: 1.5, self._pause: 1,
+        })(picture)
 
     def _answer(self, top):
         """Events for a dialog, a file dialog or a menu on top of the main window."""
@@ -222,6 +245,38 @@ class RandomInput:
         return [{"do": "click", "window": "top", "x": x, "y": y,
                  "button": 1, "count": 2}]
 
+    # The picture window
+
+    def _picture_key(self, _):
+        return [{"do": "key", "keys": self.rng.choice(PICTURE_KEYS)}]
+
+    def _wheel_in_picture(self, picture):
+        x, y = self.rng.randrange(picture.width), self.rng.randrange(picture.height)
+        return [{"do": "click", "window": "picture", "x": x, "y": y,
+                 "button": self.rng.choice((4, 5)), "count": self.rng.choice((1, 2, 6))}]
+
+    def _drag_in_picture(self, picture):
+        x, y = self.rng.randrange(picture.width), self.rng.randrange(picture.height)
+        return [{"do": "drag", "window": "picture", "x": x, "y": y,
+                 "to_x": self.rng.randrange(picture.width),
+                 "to_y": self.rng.randrange(picture.height)}]
+
+    def _click_in_picture(self, picture):
+        x, y = self._point_in(picture)
+        return [{"do": "click", "window": "picture", "x": x, "y": y, "button": self._button(),
+                 "count": 2 if self.rng.random() < 0.2 else 1}]
+
+    # Dropped files
+
+    def _drop(self, window):
+        count = self.rng.choices((1, 2, 3), weights=(85, 10, 5))[0]
+        event = {"do": "drop", "window": "picture" if is_picture_window(window) else "main",
+                 "x": self.rng.randrange(window.width), "y": self.rng.randrange(window.height),
+                 "names": [self._name() for _ in range(count)]}
+        if self.rng.random() < 0.1:
+            event["links"] = [self.rng.choice(OTHER_LINKS)]
+        return [event]
+
     # Windows
 
     def _close_top(self, top):
@@ -245,11 +300,15 @@ def send(desktop, sandbox, event):
         desktop.type_text(f"{sandbox.root}/{event['name']}")
     elif kind == "pause":
         time.sleep(event["seconds"])
-    elif kind in ("click", "drag", "close"):
+    elif kind in ("click", "drag", "close", "drop"):
         window = _window(desktop, event["window"])
         if window is None:
             return False
-        if kind == "close":
+        if kind == "drop":
+            links = [Path(sandbox.path_of(name)).as_uri() for name in event["names"]]
+            x, y = min(event["x"], window.width - 1), min(event["y"], window.height - 1)
+            desktop.drop(window.x + x, window.y + y, links + event.get("links", []))
+        elif kind == "close":
             desktop.close_window(window.id)
         elif kind == "drag":
             desktop.drag(window.x + event["x"], window.y + event["y"],
@@ -265,4 +324,6 @@ def _window(desktop, which):
     if which == "main":
         return desktop.main_window()
     windows = desktop.windows()
+    if which == "picture":
+        return next((w for w in reversed(windows) if is_picture_window(w)), None)
     return windows[-1] if windows else None

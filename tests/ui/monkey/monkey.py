@@ -7,7 +7,8 @@
 
 `run` starts PROGRAM on a virtual X display inside a sandbox (sandbox.py), then for N
 seconds (MONKEY_SECONDS, 60 by default) sends keys, typing and clicks drawn from seed S
-(MONKEY_SEED, 1 by default), answering every dialog it meets at random. `replay` sends
+(MONKEY_SEED, 1 by default), answering every dialog it meets at random, zooming and
+panning in the picture window, and dropping files and other links on the windows. `replay` sends
 the events of a list that a run wrote, and `shrink` leaves out as many of them as it
 can while the replay still fails the same way. Runs and replays fail when the program crashes, aborts,
 reports a sanitizer finding, or stops answering: its GUI thread does not answer a probe
@@ -35,7 +36,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from events import RandomInput, send  # noqa: E402
 from program import Finding, ProgramUnderTest  # noqa: E402
 from sandbox import Sandbox, bubblewrap_works  # noqa: E402
-from xdisplay import Desktop, VirtualDisplay  # noqa: E402
+from xdisplay import Desktop, VirtualDisplay, is_picture_window  # noqa: E402
 
 PROBE_EVERY_SECONDS = 1.0
 # A run or replay that takes this much longer than asked has got stuck itself.
@@ -108,6 +109,8 @@ class Session:
         top = windows[-1]
         if top.id == main.id:
             return "main"
+        if is_picture_window(top):
+            return "picture"  # its title follows the zoom
         return "menu" if top.popup else f"dialog {top.title}"
 
     def _await_screen(self, expected, seconds=3):

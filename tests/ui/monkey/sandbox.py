@@ -1,7 +1,7 @@
 """A throw-away folder in which the real program runs for a window test.
 
 The folder holds a copy of the program and its help documents, small good and broken
-pictures and text files beside them (the file dialogs start in the program's folder),
+pictures and text files beside them (the file dialogs start in HOME at first),
 its own HOME, and harmless stand-ins for the programs that the Help menu starts. The
 program runs inside bubblewrap, which shows it the whole file system read-only except
 this folder, so nothing that random input does can change a file elsewhere. Every file

@@ -2,8 +2,9 @@
 
 VirtualDisplay starts Xvfb on a free display. Desktop is one client connection to it:
 it lists the top-level windows, sends keys and mouse buttons as a user would (through
-the XTEST extension), asks a window's GUI thread for an answer (_NET_WM_PING), closes a
-window as a window manager's close button does, and reads the text of a selection.
+the XTEST extension), drops links on a window as a file manager does (XDND), asks a
+window's GUI thread for an answer (_NET_WM_PING), closes a window as a window manager's
+close button does, and reads the text of a selection.
 """
 
 import os
@@ -93,7 +94,9 @@ class Desktop:
         atom = self.display.intern_atom
         self.atoms = {name: atom(name) for name in (
             "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME", "UTF8_STRING",
-            "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLTIP", "ZARVENTA_TEST_SELECTION")}
+            "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLTIP", "ZARVENTA_TEST_SELECTION",
+            "XdndAware", "XdndSelection", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave",
+            "XdndDrop", "XdndFinished", "XdndActionCopy", "text/uri-list", "TARGETS")}
         self.requestor = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
         self.display.sync()
         self.spare_keycode = self._spare_keycode()
@@ -124,9 +127,11 @@ class Desktop:
         return found
 
     def main_window(self, windows=None):
-        """The one top-level window that is neither a popup nor a dialog."""
+        """The one top-level window that is neither a popup, a dialog nor the picture
+        window."""
         windows = self.windows() if windows is None else windows
-        candidates = [w for w in windows if not w.popup and not w.dialog]
+        candidates = [w for w in windows
+                      if not w.popup and not w.dialog and not is_picture_window(w)]
         return max(candidates, key=lambda w: w.width * w.height) if candidates else None
 
     def _is_tooltip(self, window):
@@ -211,6 +216,77 @@ class Desktop:
                 return first + offset
         return first + count - 1
 
+    # Drag and drop
+
+    def drop(self, x, y, links, timeout=3):
+        """Drags `links` (URIs) from a source window of the test's own to (x, y) and drops
+        them on the top-level window there, as a file manager does (XDND version 5),
+        answering the target's requests for the data. True when the target accepted."""
+        target = next((w for w in reversed(self.windows()) if w.contains(x, y)), None)
+        if target is None:
+            return False
+        window = self.display.create_resource_object("window", target.id)
+        if window.get_full_property(self.atoms["XdndAware"], Xatom.ATOM) is None:
+            return False
+        data = "".join(link + "\r\n" for link in links).encode()
+        self.requestor.set_selection_owner(self.atoms["XdndSelection"], X.CurrentTime)
+        self.move(x, y)
+        self._send_xdnd(window, "XdndEnter", [5 << 24, self.atoms["text/uri-list"], 0, 0])
+        self._send_xdnd(window, "XdndPosition",
+                        [0, (x << 16) | y, X.CurrentTime, self.atoms["XdndActionCopy"]])
+        status = self._serve_drag(data, "XdndStatus", timeout)
+        if status is None or not status.data[1][1] & 1:
+            self._send_xdnd(window, "XdndLeave", [0, 0, 0, 0])
+            return False
+        self._send_xdnd(window, "XdndDrop", [0, X.CurrentTime, 0, 0])
+        # A dialog that the drop opens keeps the target from finishing until it closes:
+        # once the data has been given, the test goes on.
+        self._serve_drag(data, "XdndFinished", timeout, after_data=0.5)
+        return True
+
+    def _send_xdnd(self, window, kind, words):
+        message = protocol.event.ClientMessage(
+            window=window, client_type=self.atoms[kind],
+            data=(32, [self.requestor.id] + words))
+        window.send_event(message, event_mask=0)
+        self.display.flush()
+
+    def _serve_drag(self, data, awaited, timeout, after_data=None):
+        """Answers requests for the dragged data until the target sends `awaited`,
+        which it returns; None on timeout, or `after_data` seconds after the data was
+        given."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            while self.display.pending_events():
+                event = self.display.next_event()
+                if event.type == X.ClientMessage and event.client_type == self.atoms[awaited]:
+                    return event
+                if event.type == X.SelectionRequest:
+                    if self._give_dragged(event, data) and after_data is not None:
+                        deadline = min(deadline, time.monotonic() + after_data)
+            select.select([self.display], [], [], 0.05)
+        return None
+
+    def _give_dragged(self, request, data):
+        """Answers one SelectionRequest for the dragged links; True when it gave them."""
+        requestor = request.requestor
+        target_property = request.property if request.property != X.NONE else request.target
+        given = False
+        if request.target == self.atoms["text/uri-list"]:
+            requestor.change_property(target_property, request.target, 8, data)
+            given = True
+        elif request.target == self.atoms["TARGETS"]:
+            requestor.change_property(target_property, Xatom.ATOM, 32,
+                                      [self.atoms["TARGETS"], self.atoms["text/uri-list"]])
+        else:
+            target_property = X.NONE
+        notify = protocol.event.SelectionNotify(
+            time=request.time, requestor=requestor, selection=request.selection,
+            target=request.target, property=target_property)
+        requestor.send_event(notify, event_mask=0)
+        self.display.flush()
+        return given
+
     # Window manager's messages
 
     def close_window(self, window_id):
@@ -270,6 +346,11 @@ class Desktop:
                 return data.decode("utf-8") if isinstance(data, bytes) else str(data)
             select.select([self.display], [], [], 0.05)
         raise TimeoutError(f"nobody answered for the {selection} selection in {timeout} s")
+
+
+def is_picture_window(window):
+    """Whether a top-level window is the program's picture window (by its title)."""
+    return window.title.startswith("Picture ")
 
 
 def _keysym_of(character):

@@ -1,0 +1,75 @@
+#pragma once
+
+// The picture window's view of the carrier: the whole picture scaled to fit until the
+// user zooms (wheel, ZoomIn, ZoomOut, ActualSize), panned with the scroll bars or by
+// dragging. It paints straight from the carrier's memory, and can mark every changed
+// pixel in a colour that stands out, at least one screen pixel each at any zoom.
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+
+namespace zarventa {
+
+class PictureView;
+
+class PictureCanvas final : public QAbstractScrollArea {
+    Q_OBJECT
+
+  public:
+    // The colour of the marks: pure magenta, rare in photographs and far from any
+    // colour an encode leaves.
+    static constexpr QRgb kMarkColour = 0xFFFF00FFu;
+    static constexpr double kLargestZoom = 64;
+
+    // Shows `view`'s picture, which outlives the canvas.
+    PictureCanvas(const PictureView& view, QWidget* parent);
+
+    double Zoom() const { return zoom_; }
+    bool FitsWindow() const { return fitting_; }
+    void ZoomIn();
+    void ZoomOut();
+    void ActualSize();
+    // Back to the whole picture scaled to the window.
+    void FitToWindow();
+
+    void SetMarkingChanges(bool marking);
+    bool MarkingChanges() const { return marking_; }
+
+    // Where pixel (x, y)'s top-left corner lies in the viewport.
+    QPoint ViewportPositionOf(int x, int y) const;
+
+  signals:
+    void zoomChanged();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    double FitZoom() const;
+    double SmallestZoom() const;
+    // Sets the zoom, keeping the picture point under `anchor` (viewport coordinates)
+    // where it is.
+    void SetZoom(double zoom, QPointF anchor);
+    QSize ScaledSize() const;
+    // The viewport position of the picture's top-left corner: centred when the scaled
+    // picture is smaller than the viewport, else moved by the scroll bars.
+    QPoint Origin() const;
+    void UpdateScrollBars();
+    void PaintMarks(QPainter& painter) const;
+
+    const PictureView& view_;
+    double zoom_ = 1;
+    bool fitting_ = true;
+    bool marking_ = false;
+    QPoint dragFrom_;
+    QPoint scrollAtDragStart_;
+    bool dragging_ = false;
+};
+
+}  // namespace zarventa

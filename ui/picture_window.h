@@ -1,0 +1,51 @@
+#pragma once
+
+// The picture window: the whole carrier, zoomed and panned at will, and what the
+// commands changed in it since it was last opened or saved. It stands beside the main
+// window without blocking it, follows every change of the picture (each Encode, Open
+// and Save), and goes with the main window.
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+
+namespace zarventa {
+
+class PictureCanvas;
+class PictureView;
+
+class PictureWindow final : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Shows the picture window of `owner`, made at the first call, and brings it to the
+    // front.
+    static PictureWindow& Open(const PictureView& view, QWidget& owner);
+
+    PictureCanvas& Canvas() { return *canvas_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    PictureWindow(const PictureView& view, QWidget& owner);
+
+    void AddZoomKeys();
+    void PlaceBeside(const QWidget& owner);
+    void ShowFigures();
+    void RepaintSoon();
+    void Repaint();
+    void ShowTitle();
+
+    const PictureView& view_;
+    PictureCanvas* canvas_ = nullptr;
+    QCheckBox* showChanges_ = nullptr;
+    QLabel* figures_ = nullptr;
+    QTimer repaintLater_;
+    QElapsedTimer sinceRepaint_;
+};
+
+}  // namespace zarventa
