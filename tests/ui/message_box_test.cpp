@@ -160,8 +160,10 @@ TEST(MessageBoxText, BreaksAnywhereInALongTextBecomeCrLf) {
             plain.insert(at, 1, u'\n');
             expected.insert(at, u"\r\n");
             QTextDocument document;
-            document.setPlainText(QString::fromStdU16String(plain + u"\n" + plain));
-            EXPECT_EQ(MessageFromDocument(document), expected + u"\r\n" + expected)
+            const std::u16string twoParagraphs = plain + u'\n';
+            document.setPlainText(QString::fromStdU16String(twoParagraphs + plain));
+            const std::u16string expectedMessage = expected + u"\r\n";
+            EXPECT_EQ(MessageFromDocument(document), expectedMessage + expected)
                 << length << " " << at;
         }
     }

@@ -55,7 +55,7 @@ class UndoTest : public WindowTest {
     }
 
     QString Place(const QString& name, const QByteArray& bytes) {
-        const QString path = directory.filePath(name);
+        QString path = directory.filePath(name);
         WriteFile(path, bytes);
         return path;
     }
