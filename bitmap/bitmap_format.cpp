@@ -13,7 +13,6 @@
 namespace zarventa {
 namespace {
 
-constexpr std::size_t kHeadersBytes = 14 + 40;
 constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
@@ -29,9 +28,13 @@ std::size_t EncodedRowBytes(std::int32_t width) {
     return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
 }
 
-std::array<std::uint8_t, kHeadersBytes> EncodedHeaders(const CarrierImage& carrier) {
-    const auto pixelBytes = static_cast<std::uint32_t>(EncodedRowBytes(carrier.Width()) *
-                                                       static_cast<std::size_t>(carrier.Height()));
+}  // namespace
+
+std::array<std::uint8_t, kEncodedHeadersBytes> EncodedBitmapHeaders(std::int32_t width,
+                                                                    std::int32_t height) {
+    constexpr std::size_t kHeadersBytes = kEncodedHeadersBytes;
+    const auto pixelBytes =
+        static_cast<std::uint32_t>(EncodedRowBytes(width) * static_cast<std::size_t>(height));
     std::array<std::uint8_t, kHeadersBytes> headers{};
     std::uint8_t* file = headers.data();
     file[0] = 'B';
@@ -40,8 +43,8 @@ std::array<std::uint8_t, kHeadersBytes> EncodedHeaders(const CarrierImage& carri
     StoreLittle32(file + 10, static_cast<std::uint32_t>(kHeadersBytes));
     std::uint8_t* info = file + 14;
     StoreLittle32(info, 40);
-    StoreLittle32(info + 4, static_cast<std::uint32_t>(carrier.Width()));
-    StoreLittle32(info + 8, static_cast<std::uint32_t>(carrier.Height()));
+    StoreLittle32(info + 4, static_cast<std::uint32_t>(width));
+    StoreLittle32(info + 8, static_cast<std::uint32_t>(height));
     StoreLittle16(info + 12, 1);   // planes
     StoreLittle16(info + 14, 24);  // bits per pixel
     StoreLittle32(info + 16, 0);   // uncompressed
@@ -50,6 +53,8 @@ std::array<std::uint8_t, kHeadersBytes> EncodedHeaders(const CarrierImage& carri
     StoreLittle32(info + 28, kPixelsPerMetre);
     return headers;  // no colour table: colours used and important stay 0
 }
+
+namespace {
 
 void EncodeRow(std::span<const Colour> row, std::uint8_t* target) {
     for (const Colour colour : row) {
@@ -101,13 +106,13 @@ BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
 }
 
 std::uint64_t EncodedBitmapSize(const CarrierImage& carrier) {
-    return kHeadersBytes +
+    return kEncodedHeadersBytes +
            std::uint64_t{EncodedRowBytes(carrier.Width())} * std::uint64_t(carrier.Height());
 }
 
 bool WriteBitmap(const CarrierImage& carrier,
                  const std::function<bool(std::span<const std::uint8_t>)>& sink) {
-    const auto headers = EncodedHeaders(carrier);
+    const auto headers = EncodedBitmapHeaders(carrier.Width(), carrier.Height());
     if (!sink(headers)) {
         return false;
     }

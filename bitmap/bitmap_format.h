@@ -3,6 +3,7 @@
 // Windows bitmaps, read strictly and written as 24-bit pictures. No Qt here, so that a
 // fuzzer can call it on raw bytes.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,12 @@ struct BitmapReadResult {
 // is checked before the carrier is allocated, and a file that is wrong in any way is
 // refused rather than guessed at. Pixels that a valid file leaves undefined are black.
 BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes);
+
+// The file header and the 40-byte info header that EncodeBitmap writes for a carrier of
+// this size; the rows follow them, bottom-up, 3 bytes a pixel, padded with zeros.
+inline constexpr std::size_t kEncodedHeadersBytes = 14 + 40;
+std::array<std::uint8_t, kEncodedHeadersBytes> EncodedBitmapHeaders(std::int32_t width,
+                                                                    std::int32_t height);
 
 // The size of the file that EncodeBitmap writes for the carrier.
 std::uint64_t EncodedBitmapSize(const CarrierImage& carrier);

@@ -126,6 +126,31 @@ std::uint32_t LargestIndexInRows(const BitmapLayout& layout) {
     }
 }
 
+PixelColours::PixelColours(const BitmapLayout& layout)
+    : bits_(layout.bitsPerPixel),
+      pixelBytes_(static_cast<std::size_t>(std::max(layout.bitsPerPixel / 8, 1))),
+      palette_(layout.palette),
+      red_(layout.masks.red),
+      green_(layout.masks.green),
+      blue_(layout.masks.blue) {}
+
+Colour PixelColours::At(const std::uint8_t* bytes, std::uint64_t x) const {
+    switch (bits_) {
+        case 1:
+            return palette_[IndexAt<1>(bytes, x % 8)];
+        case 4:
+            return palette_[IndexAt<4>(bytes, x % 2)];
+        case 8:
+            return palette_[bytes[0]];
+        case 24:
+            return ColourOf(bytes[2], bytes[1], bytes[0]);
+        default: {
+            const std::uint32_t pixel = bits_ == 16 ? LoadLittle16(bytes) : LoadLittle32(bytes);
+            return ColourOf(red_.Extract(pixel), green_.Extract(pixel), blue_.Extract(pixel));
+        }
+    }
+}
+
 void DecodeRows(const BitmapLayout& layout, CarrierImage& carrier) {
     switch (layout.bitsPerPixel) {
         case 1:

@@ -107,7 +107,7 @@ std::optional<EncodeRefusal> MessageRefusal(std::u16string_view message) {
     return std::nullopt;
 }
 
-std::optional<EncodeRefusal> TooSmallRefusal(const CarrierImage& carrier,
+std::optional<EncodeRefusal> TooSmallRefusal(const PixelAccess& carrier,
                                              std::size_t charactersWithTerminator) {
     const float pixelCount = PixelGrid(carrier).PixelCount();
     if (static_cast<double>(pixelCount) < static_cast<double>(charactersWithTerminator)) {
@@ -116,7 +116,7 @@ std::optional<EncodeRefusal> TooSmallRefusal(const CarrierImage& carrier,
     return std::nullopt;
 }
 
-WalkRoom RoomOnWalk(double step, const CarrierImage& carrier) {
+WalkRoom RoomOnWalk(double step, const PixelAccess& carrier) {
     const WalkInside walk = WalkInsidePicture(step, carrier);
     return {walk.distinctPositions, walk.leavesPicture};
 }
@@ -139,7 +139,7 @@ std::optional<EncodeRefusal> WalkRefusal(const WalkRoom& room, std::size_t messa
 
 std::optional<EncodeRefusal> FirstEncodeRefusal(std::u16string_view keyword,
                                                 std::u16string_view message,
-                                                const CarrierImage& carrier) {
+                                                const PixelAccess& carrier) {
     const KeywordCheck keywordCheck = CheckKeyword(keyword);
     if (!keywordCheck.step) {
         return EncodeRefusal{keywordCheck.tooShort ? EncodeRefusalKind::kKeyBadLength

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "codec/carrier_image.h"
+#include "codec/pixel_access.h"
 #include "commands/dialog_texts.h"
 
 namespace zarventa {
@@ -39,7 +39,7 @@ struct EncodeRefusal {
 std::optional<EncodeRefusal> MessageRefusal(std::u16string_view message);
 
 // Fewer pixels than the message has characters with the terminator.
-std::optional<EncodeRefusal> TooSmallRefusal(const CarrierImage& carrier,
+std::optional<EncodeRefusal> TooSmallRefusal(const PixelAccess& carrier,
                                              std::size_t charactersWithTerminator);
 
 // How many symbols the walk of a step can hold in a picture.
@@ -53,7 +53,7 @@ struct WalkRoom {
         return positions > kTerminatorSymbols ? positions - kTerminatorSymbols : 0;
     }
 };
-WalkRoom RoomOnWalk(double step, const CarrierImage& carrier);
+WalkRoom RoomOnWalk(double step, const PixelAccess& carrier);
 
 // A walk that leaves the picture before the message and its terminator are hidden, or
 // one that comes back to a pixel it already holds a symbol in. An empty message is
@@ -63,6 +63,6 @@ std::optional<EncodeRefusal> WalkRefusal(const WalkRoom& room, std::size_t messa
 // All of the checks, in order.
 std::optional<EncodeRefusal> FirstEncodeRefusal(std::u16string_view keyword,
                                                 std::u16string_view message,
-                                                const CarrierImage& carrier);
+                                                const PixelAccess& carrier);
 
 }  // namespace zarventa
