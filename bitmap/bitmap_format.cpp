@@ -24,6 +24,30 @@ BitmapReadResult IndexProblem(std::uint32_t largestIndex, std::uint32_t paletteS
     return Refuse({BitmapRefusalReason::kColourBeyondTable, largestIndex, paletteSize});
 }
 
+BitmapReadResult ReadFailure() {
+    return {std::nullopt, {}, true};
+}
+
+// Hands visit(the file's first row in the piece, the piece's rows) the rows of an
+// uncompressed bitmap in pieces of about a mebibyte, read into one buffer; false when a
+// read failed.
+template <typename Visit>
+bool ForEachRowPiece(const BitmapLayout& layout, const FileBytesReader& read, Visit visit) {
+    const auto height = static_cast<std::size_t>(layout.height);
+    const std::size_t rowsPerPiece =
+        std::min(height, std::max<std::size_t>(1, kPieceBytes / layout.rowBytes));
+    std::vector<std::uint8_t> buffer(rowsPerPiece * layout.rowBytes);
+    for (std::size_t first = 0; first < height; first += rowsPerPiece) {
+        const std::size_t rows = std::min(rowsPerPiece, height - first);
+        const std::span<std::uint8_t> piece(buffer.data(), rows * layout.rowBytes);
+        if (!read(layout.pixelOffset + first * layout.rowBytes, piece)) {
+            return false;
+        }
+        visit(static_cast<std::int32_t>(first), piece);
+    }
+    return true;
+}
+
 std::size_t EncodedRowBytes(std::int32_t width) {
     return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
 }
@@ -68,37 +92,61 @@ void EncodeRow(std::span<const Colour> row, std::uint8_t* target) {
 }  // namespace
 
 BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
-    BitmapLayoutResult read = ReadBitmapLayout(fileBytes);
-    if (!read.layout) {
-        return Refuse(read.refusal);
+    return ReadBitmapFile(fileBytes.first(std::min(fileBytes.size(), kBitmapHeadBytes)),
+                          fileBytes.size(), MemoryBytesReader(fileBytes));
+}
+
+BitmapReadResult ReadBitmapFile(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                const FileBytesReader& read) {
+    const BitmapLayoutResult headers = ReadBitmapHeaders(head, fileSize);
+    if (!headers.layout) {
+        return Refuse(headers.refusal);
     }
-    const BitmapLayout& layout = *read.layout;
+    const BitmapLayout& layout = *headers.layout;
     const bool runLength =
         layout.encoding == PixelEncoding::kRle8 || layout.encoding == PixelEncoding::kRle4;
-    if (runLength) {
-        const RunLengthCheck check = CheckRunLengthPixels(layout);
-        if (check.problem) {
-            return Refuse(*check.problem);
-        }
-        if (check.largestIndex >= layout.paletteSize) {
-            return IndexProblem(check.largestIndex, layout.paletteSize);
-        }
-    } else if (layout.encoding == PixelEncoding::kIndexed &&
-               layout.paletteSize < (1u << layout.bitsPerPixel)) {
-        const std::uint32_t largest = LargestIndexInRows(layout);
-        if (largest >= layout.paletteSize) {
-            return IndexProblem(largest, layout.paletteSize);
-        }
-    }
-
     try {
         if (runLength) {
+            const RunLengthCheck check = CheckRunLengthPixels(layout, read, fileSize);
+            if (check.readFailed) {
+                return ReadFailure();
+            }
+            if (check.problem) {
+                return Refuse(*check.problem);
+            }
+            if (check.largestIndex >= layout.paletteSize) {
+                return IndexProblem(check.largestIndex, layout.paletteSize);
+            }
+        } else if (layout.encoding == PixelEncoding::kIndexed &&
+                   layout.paletteSize < (1u << layout.bitsPerPixel)) {
+            std::uint32_t largest = 0;
+            const bool scanned = ForEachRowPiece(
+                layout, read, [&](std::int32_t, std::span<const std::uint8_t> rows) {
+                    largest = std::max(largest, LargestIndexInRows(layout, rows));
+                });
+            if (!scanned) {
+                return ReadFailure();
+            }
+            if (largest >= layout.paletteSize) {
+                return IndexProblem(largest, layout.paletteSize);
+            }
+        }
+
+        if (runLength) {
             CarrierImage carrier(layout.width, layout.height);  // black where the data skips
-            DecodeRunLengthPixels(layout, carrier);
+            if (!DecodeRunLengthPixels(layout, read, fileSize, carrier)) {
+                return ReadFailure();
+            }
             return {std::move(carrier), {}};
         }
         CarrierImage carrier = CarrierImage::ForOverwrite(layout.width, layout.height);
-        DecodeRows(layout, carrier);  // writes every pixel
+        const bool decoded = ForEachRowPiece(
+            layout, read, [&](std::int32_t first, std::span<const std::uint8_t> rows) {
+                DecodeRows(layout, first, rows, carrier);  // writes every pixel
+            });
+        if (!decoded) {
+            return ReadFailure();
+        }
         return {std::move(carrier), {}};
     } catch (const std::bad_alloc&) {
         return Refuse({BitmapRefusalReason::kOutOfMemory, layout.width, layout.height});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/bitmap_pixel_data.h"
 #include "codec/carrier_image.h"
 
 namespace zarventa {
@@ -21,6 +22,8 @@ struct BitmapReadResult {
     // When there is no carrier: what is wrong with the file, in words for the user,
     // starting in lower case without a full stop ("the file ends before its pixel data").
     std::string error;
+    // The file could not be read (ReadBitmapFile only): the caller says why.
+    bool readFailed = false;
 };
 
 // Reads a whole bitmap file: core, info and the later headers; 1, 4, 8, 16, 24 and 32
@@ -28,6 +31,12 @@ struct BitmapReadResult {
 // is checked before the carrier is allocated, and a file that is wrong in any way is
 // refused rather than guessed at. Pixels that a valid file leaves undefined are black.
 BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes);
+
+// The same for a file of `fileSize` bytes whose first min(fileSize, kBitmapHeadBytes)
+// bytes are `head` and whose pixel data `read` gives, in pieces of about a mebibyte: the
+// carrier is filled straight from them, with no copy of the whole file beside it.
+BitmapReadResult ReadBitmapFile(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                const FileBytesReader& read);
 
 // The file header and the 40-byte info header that EncodeBitmap writes for a carrier of
 // this size; the rows follow them, bottom-up, 3 bytes a pixel, padded with zeros.

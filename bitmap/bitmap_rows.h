@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "bitmap/bitmap_bit_fields.h"
 #include "bitmap/bitmap_layout.h"
@@ -12,13 +13,15 @@
 
 namespace zarventa {
 
-// The largest colour index that the pixels of an uncompressed indexed bitmap use; the
-// padding at the end of each row does not count.
-std::uint32_t LargestIndexInRows(const BitmapLayout& layout);
+// The largest colour index that `rows`, whole rows of an uncompressed indexed bitmap,
+// use; the padding at the end of each row does not count.
+std::uint32_t LargestIndexInRows(const BitmapLayout& layout, std::span<const std::uint8_t> rows);
 
-// Fills the carrier, which has the layout's width and height, from the layout's rows.
-// The caller has checked that every index lies inside the colour table.
-void DecodeRows(const BitmapLayout& layout, CarrierImage& carrier);
+// Fills the carrier rows that `rows` hold, whole rows in the file's order from the file's
+// row `firstFileRow` on; the carrier has the layout's width and height. The caller has
+// checked that every index lies inside the colour table.
+void DecodeRows(const BitmapLayout& layout, std::int32_t firstFileRow,
+                std::span<const std::uint8_t> rows, CarrierImage& carrier);
 
 // The colour of one pixel of an uncompressed bitmap, from the bytes that hold it: the
 // same colours as DecodeRows gives.
