@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -104,9 +105,15 @@ void BitmapPixelFile::Fail(const std::string& what, int error) const {
     }
 }
 
+std::uint64_t BitmapPixelFile::SinglePixelsWorthReading() const {
+    const std::uint64_t pixelDataBytes =
+        std::uint64_t{layout_.rowBytes} * static_cast<std::uint64_t>(layout_.height);
+    return std::max(kFewestSingleReads, pixelDataBytes / kPixelDataBytesPerSingleRead);
+}
+
 int BitmapPixelFile::ReadPixelBytes(std::uint8_t* bytes, std::size_t size,
                                     std::uint64_t offset) const {
-    if (loaded_.empty() && ++reads_ > kReadsBeforeLoading) {
+    if (loaded_.empty() && ++reads_ > SinglePixelsWorthReading()) {
         std::vector<std::uint8_t> whole(layout_.rowBytes *
                                         static_cast<std::size_t>(layout_.height));
         if (const int error = TransferAll(::pread, reading_.Get(), whole.data(), whole.size(),

@@ -69,10 +69,14 @@ class BitmapPixelFile final : public PixelAccess {
     const BitmapLayout& Layout() const { return layout_; }
     int ReadingDescriptor() const { return reading_.Get(); }
 
-    // After this many pixels read one by one, the walk is a long one (a picture of one
-    // colour read with a wrong keyword goes on through every pixel): the rest of it reads
+    // How many pixels are cheaper to reach one at a time than by reading the whole pixel
+    // data: a system call per pixel costs about as much as reading a few kibibytes.
+    // Beyond that many reads (a long message, or a picture of one colour read with a
+    // wrong keyword, whose walk goes on through every pixel) the rest of the walk reads
     // from the pixel data, read whole into memory.
-    static constexpr std::uint64_t kReadsBeforeLoading = std::uint64_t{1} << 16;
+    std::uint64_t SinglePixelsWorthReading() const;
+    static constexpr std::uint64_t kPixelDataBytesPerSingleRead = 1024;
+    static constexpr std::uint64_t kFewestSingleReads = 4096;
 
   private:
     std::uint64_t OffsetOf(std::uint64_t index) const;

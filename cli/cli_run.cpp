@@ -7,6 +7,7 @@
 #include "cli/cli_host.h"
 #include "commands/capacity.h"
 #include "commands/decode_command.h"
+#include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
 #include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
@@ -180,8 +181,17 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
         return input.failure;
     }
     if (const BitmapPixelFile* file = input.value->File()) {
-        return EncodeIntoCopy(arguments, streams, std::move(keyword), std::move(*message.value),
-                              *file);
+        // Each pixel of the walk costs a write and two reads in the copy: a message long
+        // against the picture is hidden faster in the whole picture loaded.
+        const std::uint64_t symbols = message.value->size() + texts::kTerminator.size();
+        if (symbols <= file->SinglePixelsWorthReading()) {
+            return EncodeIntoCopy(arguments, streams, std::move(keyword), std::move(*message.value),
+                                  *file);
+        }
+        input = OpenPixels(arguments.input, PixelsFor::kWhole);
+        if (!input.value) {
+            return input.failure;
+        }
     }
     std::u16string dialogText;
     const EncodeOutcome outcome = RunEncode(input.value->Pixels(), std::move(keyword),

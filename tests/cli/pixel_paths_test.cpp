@@ -68,7 +68,7 @@ class PixelPaths : public ::testing::Test {
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
-    Outcome Run(bool whole, CliArguments arguments) const {
+    Outcome Run(bool whole, const CliArguments& arguments) const {
         cli::CliStreams streams;
         streams.out = std::tmpfile();
         streams.err = std::tmpfile();
@@ -130,7 +130,7 @@ class PixelPaths : public ::testing::Test {
     }
 
     QString Write(const QString& name, const std::vector<std::uint8_t>& bytes) const {
-        const QString path = Path(name);
+        QString path = Path(name);
         testing::WriteFile(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                             static_cast<qsizetype>(bytes.size())));
         return path;
@@ -335,6 +335,25 @@ TEST_F(PixelPaths, EncodeOverItsOwnInputGivesTheSameFile) {
     };
     EXPECT_EQ(encode(false, first), encode(true, second));
     EXPECT_EQ(Contents(first), Contents(second));
+}
+
+// A message long against the picture is hidden in the whole picture loaded, and read
+// back from the pixel data read whole once the walk has read many pixels one by one:
+// the same file and the same message either way.
+TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
+    const QString input = Path(QStringLiteral("input.bmp"));
+    ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(101, 99), input).saved);
+    const std::string message(5000, 'x');
+    const std::string output = Path(QStringLiteral("long.bmp")).toStdString();
+    const CliArguments encode{CliCommand::kEncode, "Tamik", {}, message + "y", {},
+                              input.toStdString(), output};
+    const Outcome whole = Run(true, encode);
+    EXPECT_EQ(whole.status, cli::kSuccess) << whole;
+    EXPECT_EQ(Run(false, encode), whole);
+    ASSERT_TRUE(SaveBitmap(*LoadPicture(QString::fromStdString(output)).carrier, input).saved);
+    const CliArguments decode{CliCommand::kDecode, "Tamik", {}, {}, {}, input.toStdString(), {}};
+    EXPECT_EQ(Run(false, decode).out, message + "y\n");
+    EXPECT_EQ(Run(false, decode), Run(true, decode));
 }
 
 // A file that shrinks while its pixels are read gives a file error, never a decode of
