@@ -75,8 +75,7 @@ bool IsBitmapSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
-PictureLoadResult ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
-    BitmapReadResult read = ReadBitmap(bytes);
+PictureLoadResult FromBitmapRead(BitmapReadResult read) {
     if (!read.carrier) {
         return Refuse(QString::fromStdString(read.error), true);
     }
@@ -84,6 +83,10 @@ PictureLoadResult ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
     result.carrier = std::move(read.carrier);
     result.isBitmap = true;
     return result;
+}
+
+PictureLoadResult ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
+    return FromBitmapRead(ReadBitmap(bytes));
 }
 
 // A viewer shows a transparent picture over a background, and a bitmap keeps no alpha:
@@ -212,13 +215,7 @@ std::optional<PictureLoadResult> ReadBitmapInPieces(QFile& file) {
     if (bitmap.readFailed) {
         return Refuse(CannotRead(file), true);
     }
-    if (!bitmap.carrier) {
-        return Refuse(QString::fromStdString(bitmap.error), true);
-    }
-    PictureLoadResult result;
-    result.carrier = std::move(bitmap.carrier);
-    result.isBitmap = true;
-    return result;
+    return FromBitmapRead(std::move(bitmap));
 }
 
 }  // namespace
