@@ -18,9 +18,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "bitmap/bitmap_layout.h"
 #include "cli/cli_run.h"
@@ -35,13 +37,18 @@ using fuzz::Check;
 
 constexpr std::int64_t kLargestFuzzedPixels = std::int64_t{1} << 20;
 
-// A folder of this process's own, for the input and the output files.
+// A folder of this process's own, for the input and the output files; removed at exit.
 const std::string& Folder() {
     static const std::string folder = [] {
         std::string name = "/tmp/zarventa-pixel-paths-XXXXXX";
         Check(::mkdtemp(name.data()) != nullptr, "a temporary folder");
         return name;
     }();
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          std::filesystem::remove_all(Folder(), ignored);
+                                      }) == 0;
+    (void)removedAtExit;
     return folder;
 }
 
