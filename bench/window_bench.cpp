@@ -88,7 +88,7 @@ class GapMeasuringEventYield final : public EventYield {
 class BareHost final : public CommandHost {
   public:
     OperationState& State() override { return state; }
-    CarrierImage& Carrier() override { return carrier; }
+    PixelAccess& Pixels() override { return carrier; }
     std::u16string KeywordText() const override { return u"Tamik"; }
     void SetKeywordSelection(std::size_t, std::size_t) override {}
     std::size_t MessageLength() const override { return message.size(); }

@@ -13,7 +13,6 @@
 namespace zarventa {
 namespace {
 
-constexpr std::size_t kHeadersBytes = 14 + 40;
 constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
@@ -25,13 +24,41 @@ BitmapReadResult IndexProblem(std::uint32_t largestIndex, std::uint32_t paletteS
     return Refuse({BitmapRefusalReason::kColourBeyondTable, largestIndex, paletteSize});
 }
 
+BitmapReadResult ReadFailure() {
+    return {std::nullopt, {}, true};
+}
+
+// Hands visit(the file's first row in the piece, the piece's rows) the rows of an
+// uncompressed bitmap in pieces of about a mebibyte, read into one buffer; false when a
+// read failed.
+template <typename Visit>
+bool ForEachRowPiece(const BitmapLayout& layout, const FileBytesReader& read, Visit visit) {
+    const auto height = static_cast<std::size_t>(layout.height);
+    const std::size_t rowsPerPiece =
+        std::min(height, std::max<std::size_t>(1, kPieceBytes / layout.rowBytes));
+    std::vector<std::uint8_t> buffer(rowsPerPiece * layout.rowBytes);
+    for (std::size_t first = 0; first < height; first += rowsPerPiece) {
+        const std::size_t rows = std::min(rowsPerPiece, height - first);
+        const std::span<std::uint8_t> piece(buffer.data(), rows * layout.rowBytes);
+        if (!read(layout.pixelOffset + first * layout.rowBytes, piece)) {
+            return false;
+        }
+        visit(static_cast<std::int32_t>(first), piece);
+    }
+    return true;
+}
+
 std::size_t EncodedRowBytes(std::int32_t width) {
     return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
 }
 
-std::array<std::uint8_t, kHeadersBytes> EncodedHeaders(const CarrierImage& carrier) {
-    const auto pixelBytes = static_cast<std::uint32_t>(EncodedRowBytes(carrier.Width()) *
-                                                       static_cast<std::size_t>(carrier.Height()));
+}  // namespace
+
+std::array<std::uint8_t, kEncodedHeadersBytes> EncodedBitmapHeaders(std::int32_t width,
+                                                                    std::int32_t height) {
+    constexpr std::size_t kHeadersBytes = kEncodedHeadersBytes;
+    const auto pixelBytes =
+        static_cast<std::uint32_t>(EncodedRowBytes(width) * static_cast<std::size_t>(height));
     std::array<std::uint8_t, kHeadersBytes> headers{};
     std::uint8_t* file = headers.data();
     file[0] = 'B';
@@ -40,8 +67,8 @@ std::array<std::uint8_t, kHeadersBytes> EncodedHeaders(const CarrierImage& carri
     StoreLittle32(file + 10, static_cast<std::uint32_t>(kHeadersBytes));
     std::uint8_t* info = file + 14;
     StoreLittle32(info, 40);
-    StoreLittle32(info + 4, static_cast<std::uint32_t>(carrier.Width()));
-    StoreLittle32(info + 8, static_cast<std::uint32_t>(carrier.Height()));
+    StoreLittle32(info + 4, static_cast<std::uint32_t>(width));
+    StoreLittle32(info + 8, static_cast<std::uint32_t>(height));
     StoreLittle16(info + 12, 1);   // planes
     StoreLittle16(info + 14, 24);  // bits per pixel
     StoreLittle32(info + 16, 0);   // uncompressed
@@ -50,6 +77,8 @@ std::array<std::uint8_t, kHeadersBytes> EncodedHeaders(const CarrierImage& carri
     StoreLittle32(info + 28, kPixelsPerMetre);
     return headers;  // no colour table: colours used and important stay 0
 }
+
+namespace {
 
 void EncodeRow(std::span<const Colour> row, std::uint8_t* target) {
     for (const Colour colour : row) {
@@ -63,37 +92,61 @@ void EncodeRow(std::span<const Colour> row, std::uint8_t* target) {
 }  // namespace
 
 BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
-    BitmapLayoutResult read = ReadBitmapLayout(fileBytes);
-    if (!read.layout) {
-        return Refuse(read.refusal);
+    return ReadBitmapFile(fileBytes.first(std::min(fileBytes.size(), kBitmapHeadBytes)),
+                          fileBytes.size(), MemoryBytesReader(fileBytes));
+}
+
+BitmapReadResult ReadBitmapFile(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                const FileBytesReader& read) {
+    const BitmapLayoutResult headers = ReadBitmapHeaders(head, fileSize);
+    if (!headers.layout) {
+        return Refuse(headers.refusal);
     }
-    const BitmapLayout& layout = *read.layout;
+    const BitmapLayout& layout = *headers.layout;
     const bool runLength =
         layout.encoding == PixelEncoding::kRle8 || layout.encoding == PixelEncoding::kRle4;
-    if (runLength) {
-        const RunLengthCheck check = CheckRunLengthPixels(layout);
-        if (check.problem) {
-            return Refuse(*check.problem);
-        }
-        if (check.largestIndex >= layout.paletteSize) {
-            return IndexProblem(check.largestIndex, layout.paletteSize);
-        }
-    } else if (layout.encoding == PixelEncoding::kIndexed &&
-               layout.paletteSize < (1u << layout.bitsPerPixel)) {
-        const std::uint32_t largest = LargestIndexInRows(layout);
-        if (largest >= layout.paletteSize) {
-            return IndexProblem(largest, layout.paletteSize);
-        }
-    }
-
     try {
         if (runLength) {
+            const RunLengthCheck check = CheckRunLengthPixels(layout, read, fileSize);
+            if (check.readFailed) {
+                return ReadFailure();
+            }
+            if (check.problem) {
+                return Refuse(*check.problem);
+            }
+            if (check.largestIndex >= layout.paletteSize) {
+                return IndexProblem(check.largestIndex, layout.paletteSize);
+            }
+        } else if (layout.encoding == PixelEncoding::kIndexed &&
+                   layout.paletteSize < (1u << layout.bitsPerPixel)) {
+            std::uint32_t largest = 0;
+            const bool scanned = ForEachRowPiece(
+                layout, read, [&](std::int32_t, std::span<const std::uint8_t> rows) {
+                    largest = std::max(largest, LargestIndexInRows(layout, rows));
+                });
+            if (!scanned) {
+                return ReadFailure();
+            }
+            if (largest >= layout.paletteSize) {
+                return IndexProblem(largest, layout.paletteSize);
+            }
+        }
+
+        if (runLength) {
             CarrierImage carrier(layout.width, layout.height);  // black where the data skips
-            DecodeRunLengthPixels(layout, carrier);
+            if (!DecodeRunLengthPixels(layout, read, fileSize, carrier)) {
+                return ReadFailure();
+            }
             return {std::move(carrier), {}};
         }
         CarrierImage carrier = CarrierImage::ForOverwrite(layout.width, layout.height);
-        DecodeRows(layout, carrier);  // writes every pixel
+        const bool decoded = ForEachRowPiece(
+            layout, read, [&](std::int32_t first, std::span<const std::uint8_t> rows) {
+                DecodeRows(layout, first, rows, carrier);  // writes every pixel
+            });
+        if (!decoded) {
+            return ReadFailure();
+        }
         return {std::move(carrier), {}};
     } catch (const std::bad_alloc&) {
         return Refuse({BitmapRefusalReason::kOutOfMemory, layout.width, layout.height});
@@ -101,13 +154,13 @@ BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
 }
 
 std::uint64_t EncodedBitmapSize(const CarrierImage& carrier) {
-    return kHeadersBytes +
+    return kEncodedHeadersBytes +
            std::uint64_t{EncodedRowBytes(carrier.Width())} * std::uint64_t(carrier.Height());
 }
 
 bool WriteBitmap(const CarrierImage& carrier,
                  const std::function<bool(std::span<const std::uint8_t>)>& sink) {
-    const auto headers = EncodedHeaders(carrier);
+    const auto headers = EncodedBitmapHeaders(carrier.Width(), carrier.Height());
     if (!sink(headers)) {
         return false;
     }

@@ -3,6 +3,7 @@
 // Windows bitmaps, read strictly and written as 24-bit pictures. No Qt here, so that a
 // fuzzer can call it on raw bytes.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/bitmap_pixel_data.h"
 #include "codec/carrier_image.h"
 
 namespace zarventa {
@@ -20,6 +22,8 @@ struct BitmapReadResult {
     // When there is no carrier: what is wrong with the file, in words for the user,
     // starting in lower case without a full stop ("the file ends before its pixel data").
     std::string error;
+    // The file could not be read (ReadBitmapFile only): the caller says why.
+    bool readFailed = false;
 };
 
 // Reads a whole bitmap file: core, info and the later headers; 1, 4, 8, 16, 24 and 32
@@ -27,6 +31,18 @@ struct BitmapReadResult {
 // is checked before the carrier is allocated, and a file that is wrong in any way is
 // refused rather than guessed at. Pixels that a valid file leaves undefined are black.
 BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes);
+
+// The same for a file of `fileSize` bytes whose first min(fileSize, kBitmapHeadBytes)
+// bytes are `head` and whose pixel data `read` gives, in pieces of about a mebibyte: the
+// carrier is filled straight from them, with no copy of the whole file beside it.
+BitmapReadResult ReadBitmapFile(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                const FileBytesReader& read);
+
+// The file header and the 40-byte info header that EncodeBitmap writes for a carrier of
+// this size; the rows follow them, bottom-up, 3 bytes a pixel, padded with zeros.
+inline constexpr std::size_t kEncodedHeadersBytes = 14 + 40;
+std::array<std::uint8_t, kEncodedHeadersBytes> EncodedBitmapHeaders(std::int32_t width,
+                                                                    std::int32_t height);
 
 // The size of the file that EncodeBitmap writes for the carrier.
 std::uint64_t EncodedBitmapSize(const CarrierImage& carrier);

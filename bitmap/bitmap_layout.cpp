@@ -193,8 +193,9 @@ class LayoutReader {
   public:
     using Check = std::optional<BitmapRefusal> (LayoutReader::*)();
 
-    explicit LayoutReader(std::span<const std::uint8_t> file)
-        : file_(file), fileSize_(file.size()) {}
+    // `file` holds the whole file, or at least its first kBitmapHeadBytes bytes.
+    LayoutReader(std::span<const std::uint8_t> file, std::uint64_t fileSize)
+        : file_(file), fileSize_(fileSize) {}
 
     // The signature, where the pixels start, and the size of the header that follows.
     std::optional<BitmapRefusal> CheckFileHeader() {
@@ -287,20 +288,26 @@ class LayoutReader {
         if (pixelOffset_ >= fileSize_) {
             return BitmapRefusal{Reason::kEndsBeforePixels};
         }
-        const auto pixelBytes = file_.subspan(static_cast<std::size_t>(pixelOffset_));
+        layout_.pixelOffset = pixelOffset_;
+        const bool wholeFile = file_.size() == fileSize_;
         if (RunLength()) {
-            layout_.pixels = pixelBytes;
+            if (wholeFile) {
+                layout_.pixels = file_.subspan(static_cast<std::size_t>(pixelOffset_));
+            }
             return std::nullopt;
         }
         const std::uint64_t rowBits =
             static_cast<std::uint64_t>(layout_.width) * fields_.bitsPerPixel;
         const std::uint64_t rowBytes = (rowBits + 31) / 32 * 4;
         const std::uint64_t neededBytes = rowBytes * static_cast<std::uint64_t>(layout_.height);
-        if (neededBytes > pixelBytes.size()) {
+        if (neededBytes > fileSize_ - pixelOffset_) {
             return BitmapRefusal{Reason::kEndsBeforePixels};
         }
         layout_.rowBytes = static_cast<std::size_t>(rowBytes);
-        layout_.pixels = pixelBytes.first(static_cast<std::size_t>(neededBytes));
+        if (wholeFile) {
+            layout_.pixels = file_.subspan(static_cast<std::size_t>(pixelOffset_),
+                                           static_cast<std::size_t>(neededBytes));
+        }
         return std::nullopt;
     }
 
@@ -324,7 +331,14 @@ class LayoutReader {
 }  // namespace
 
 BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file) {
-    LayoutReader reader(file);
+    return ReadBitmapHeaders(file, file.size());
+}
+
+BitmapLayoutResult ReadBitmapHeaders(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
+    if (head.size() > fileSize || (head.size() < fileSize && head.size() < kBitmapHeadBytes)) {
+        fileSize = head.size();  // too short a head: no check may read past it
+    }
+    LayoutReader reader(head, fileSize);
     for (const LayoutReader::Check check :
          {&LayoutReader::CheckFileHeader, &LayoutReader::CheckInfoHeader, &LayoutReader::CheckMasks,
           &LayoutReader::CheckColourTable, &LayoutReader::CheckPixelSpan}) {

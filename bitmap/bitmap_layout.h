@@ -38,6 +38,9 @@ struct BitmapLayout {
     // pixels. Run-length pictures: every byte from the pixel data's start to the end of
     // the file.
     std::size_t rowBytes = 0;
+    // Where the pixel data starts in the file.
+    std::uint64_t pixelOffset = 0;
+    // The pixel data, when the whole file was given.
     std::span<const std::uint8_t> pixels;
 };
 
@@ -48,5 +51,14 @@ struct BitmapLayoutResult {
 
 // Reads and checks every header field. Allocates nothing that depends on the fields.
 BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file);
+
+// Every header byte lies within this many bytes from the start of a file: the longest
+// header, masks after a short one and the largest colour table.
+inline constexpr std::size_t kBitmapHeadBytes = 2048;
+
+// The same checks, in the same order and with the same refusals, on the first
+// min(fileSize, kBitmapHeadBytes) bytes of a file of `fileSize` bytes; the layout then
+// leaves `pixels` empty, and the pixel data is read from the file at pixelOffset.
+BitmapLayoutResult ReadBitmapHeaders(std::span<const std::uint8_t> head, std::uint64_t fileSize);
 
 }  // namespace zarventa

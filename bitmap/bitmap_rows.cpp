@@ -8,12 +8,21 @@
 namespace zarventa {
 namespace {
 
-// Calls decodeRow(source row, carrier row) for every row, in the file's order.
+// The rows in the file's order, from the file's row `first` on.
+struct RowPiece {
+    std::int32_t first;
+    std::span<const std::uint8_t> rows;
+};
+
+// Calls decodeRow(source row, carrier row) for every row of the piece, in the file's order.
 template <typename DecodeRow>
-void ForEachRow(const BitmapLayout& layout, CarrierImage& carrier, DecodeRow decodeRow) {
-    for (std::int32_t fileRow = 0; fileRow < layout.height; ++fileRow) {
+void ForEachRow(const BitmapLayout& layout, const RowPiece& piece, CarrierImage& carrier,
+                DecodeRow decodeRow) {
+    const auto count = static_cast<std::int32_t>(piece.rows.size() / layout.rowBytes);
+    for (std::int32_t row = 0; row < count; ++row) {
         const std::uint8_t* source =
-            layout.pixels.data() + static_cast<std::size_t>(fileRow) * layout.rowBytes;
+            piece.rows.data() + static_cast<std::size_t>(row) * layout.rowBytes;
+        const std::int32_t fileRow = piece.first + row;
         const std::int32_t y = layout.topDown ? fileRow : layout.height - 1 - fileRow;
         decodeRow(source, carrier.Row(y).data());
     }
@@ -32,12 +41,12 @@ std::uint32_t IndexAt(const std::uint8_t* row, std::size_t x) {
 }
 
 template <int kBits>
-std::uint32_t LargestIndex(const BitmapLayout& layout) {
+std::uint32_t LargestIndex(const BitmapLayout& layout, std::span<const std::uint8_t> rows) {
     const auto width = static_cast<std::size_t>(layout.width);
+    const std::size_t count = rows.size() / layout.rowBytes;
     std::uint32_t largest = 0;
-    for (std::int32_t fileRow = 0; fileRow < layout.height; ++fileRow) {
-        const std::uint8_t* row =
-            layout.pixels.data() + static_cast<std::size_t>(fileRow) * layout.rowBytes;
+    for (std::size_t fileRow = 0; fileRow < count; ++fileRow) {
+        const std::uint8_t* row = rows.data() + fileRow * layout.rowBytes;
         for (std::size_t x = 0; x < width; ++x) {
             largest = std::max(largest, IndexAt<kBits>(row, x));
         }
@@ -46,10 +55,10 @@ std::uint32_t LargestIndex(const BitmapLayout& layout) {
 }
 
 template <int kBits>
-void DecodeIndexed(const BitmapLayout& layout, CarrierImage& carrier) {
+void DecodeIndexed(const BitmapLayout& layout, const RowPiece& piece, CarrierImage& carrier) {
     const auto width = static_cast<std::size_t>(layout.width);
     const std::array<Colour, 256>& palette = layout.palette;
-    ForEachRow(layout, carrier, [&](const std::uint8_t* source, Colour* target) {
+    ForEachRow(layout, piece, carrier, [&](const std::uint8_t* source, Colour* target) {
         for (std::size_t x = 0; x < width; ++x) {
             target[x] = palette[IndexAt<kBits>(source, x)];
         }
@@ -58,10 +67,10 @@ void DecodeIndexed(const BitmapLayout& layout, CarrierImage& carrier) {
 
 // The common 8-bit case, four indexes per load: about a third faster than one by one.
 template <>
-void DecodeIndexed<8>(const BitmapLayout& layout, CarrierImage& carrier) {
+void DecodeIndexed<8>(const BitmapLayout& layout, const RowPiece& piece, CarrierImage& carrier) {
     const auto width = static_cast<std::size_t>(layout.width);
     const std::array<Colour, 256>& palette = layout.palette;
-    ForEachRow(layout, carrier, [&](const std::uint8_t* source, Colour* target) {
+    ForEachRow(layout, piece, carrier, [&](const std::uint8_t* source, Colour* target) {
         std::size_t x = 0;
         for (; x + 4 <= width; x += 4) {
             const std::uint32_t four = LoadLittle32(source + x);
@@ -76,18 +85,18 @@ void DecodeIndexed<8>(const BitmapLayout& layout, CarrierImage& carrier) {
     });
 }
 
-void DecodeBgr24(const BitmapLayout& layout, CarrierImage& carrier) {
+void DecodeBgr24(const BitmapLayout& layout, const RowPiece& piece, CarrierImage& carrier) {
     const auto width = static_cast<std::size_t>(layout.width);
-    ForEachRow(layout, carrier, [&](const std::uint8_t* source, Colour* target) {
+    ForEachRow(layout, piece, carrier, [&](const std::uint8_t* source, Colour* target) {
         for (std::size_t x = 0; x < width; ++x, source += 3) {
             target[x] = ColourOf(source[2], source[1], source[0]);
         }
     });
 }
 
-void DecodeBgrx32(const BitmapLayout& layout, CarrierImage& carrier) {
+void DecodeBgrx32(const BitmapLayout& layout, const RowPiece& piece, CarrierImage& carrier) {
     const auto width = static_cast<std::size_t>(layout.width);
-    ForEachRow(layout, carrier, [&](const std::uint8_t* source, Colour* target) {
+    ForEachRow(layout, piece, carrier, [&](const std::uint8_t* source, Colour* target) {
         for (std::size_t x = 0; x < width; ++x, source += 4) {
             target[x] = ColourOf(source[2], source[1], source[0]);
         }
@@ -95,12 +104,12 @@ void DecodeBgrx32(const BitmapLayout& layout, CarrierImage& carrier) {
 }
 
 template <int kBits>
-void DecodeBitFields(const BitmapLayout& layout, CarrierImage& carrier) {
+void DecodeBitFields(const BitmapLayout& layout, const RowPiece& piece, CarrierImage& carrier) {
     const auto width = static_cast<std::size_t>(layout.width);
     const ChannelField red(layout.masks.red);
     const ChannelField green(layout.masks.green);
     const ChannelField blue(layout.masks.blue);
-    ForEachRow(layout, carrier, [&](const std::uint8_t* source, Colour* target) {
+    ForEachRow(layout, piece, carrier, [&](const std::uint8_t* source, Colour* target) {
         for (std::size_t x = 0; x < width; ++x, source += kBits / 8) {
             const std::uint32_t pixel = kBits == 16 ? LoadLittle16(source) : LoadLittle32(source);
             target[x] = ColourOf(red.Extract(pixel), green.Extract(pixel), blue.Extract(pixel));
@@ -115,34 +124,61 @@ bool IsPlainBgrx(const ChannelMasks& masks) {
 
 }  // namespace
 
-std::uint32_t LargestIndexInRows(const BitmapLayout& layout) {
+std::uint32_t LargestIndexInRows(const BitmapLayout& layout, std::span<const std::uint8_t> rows) {
     switch (layout.bitsPerPixel) {
         case 1:
-            return LargestIndex<1>(layout);
+            return LargestIndex<1>(layout, rows);
         case 4:
-            return LargestIndex<4>(layout);
+            return LargestIndex<4>(layout, rows);
         default:
-            return LargestIndex<8>(layout);
+            return LargestIndex<8>(layout, rows);
     }
 }
 
-void DecodeRows(const BitmapLayout& layout, CarrierImage& carrier) {
+PixelColours::PixelColours(const BitmapLayout& layout)
+    : bits_(layout.bitsPerPixel),
+      pixelBytes_(static_cast<std::size_t>(std::max(layout.bitsPerPixel / 8, 1))),
+      palette_(layout.palette),
+      red_(layout.masks.red),
+      green_(layout.masks.green),
+      blue_(layout.masks.blue) {}
+
+Colour PixelColours::At(const std::uint8_t* bytes, std::uint64_t x) const {
+    switch (bits_) {
+        case 1:
+            return palette_[IndexAt<1>(bytes, x % 8)];
+        case 4:
+            return palette_[IndexAt<4>(bytes, x % 2)];
+        case 8:
+            return palette_[bytes[0]];
+        case 24:
+            return ColourOf(bytes[2], bytes[1], bytes[0]);
+        default: {
+            const std::uint32_t pixel = bits_ == 16 ? LoadLittle16(bytes) : LoadLittle32(bytes);
+            return ColourOf(red_.Extract(pixel), green_.Extract(pixel), blue_.Extract(pixel));
+        }
+    }
+}
+
+void DecodeRows(const BitmapLayout& layout, std::int32_t firstFileRow,
+                std::span<const std::uint8_t> rows, CarrierImage& carrier) {
+    const RowPiece piece{firstFileRow, rows};
     switch (layout.bitsPerPixel) {
         case 1:
-            return DecodeIndexed<1>(layout, carrier);
+            return DecodeIndexed<1>(layout, piece, carrier);
         case 4:
-            return DecodeIndexed<4>(layout, carrier);
+            return DecodeIndexed<4>(layout, piece, carrier);
         case 8:
-            return DecodeIndexed<8>(layout, carrier);
+            return DecodeIndexed<8>(layout, piece, carrier);
         case 16:
-            return DecodeBitFields<16>(layout, carrier);
+            return DecodeBitFields<16>(layout, piece, carrier);
         case 24:
-            return DecodeBgr24(layout, carrier);
+            return DecodeBgr24(layout, piece, carrier);
         default:
             if (IsPlainBgrx(layout.masks)) {
-                return DecodeBgrx32(layout, carrier);
+                return DecodeBgrx32(layout, piece, carrier);
             }
-            return DecodeBitFields<32>(layout, carrier);
+            return DecodeBitFields<32>(layout, piece, carrier);
     }
 }
 

@@ -39,8 +39,8 @@ std::uint32_t LiteralIndex(const std::uint8_t* bytes, std::uint32_t i) {
 template <int kBits, typename Sink>
 class RunLengthWalk {
   public:
-    RunLengthWalk(const BitmapLayout& layout, Sink& sink)
-        : data_(layout.pixels),
+    RunLengthWalk(const BitmapLayout& layout, ByteWindow& data, Sink& sink)
+        : data_(data),
           width_(layout.width),
           height_(layout.height),
           // Some writers (ImageMagick among them) encode each row with its padding to four
@@ -50,12 +50,12 @@ class RunLengthWalk {
 
     std::optional<BitmapRefusal> Walk() {
         for (;;) {
-            if (Left() < 2) {
+            if (!data_.Ensure(2)) {
                 return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
             }
-            const std::uint8_t count = data_[pos_];
-            const std::uint8_t value = data_[pos_ + 1];
-            pos_ += 2;
+            const std::uint8_t count = data_.Here()[0];
+            const std::uint8_t value = data_.Here()[1];
+            data_.Skip(2);
             std::optional<BitmapRefusal> problem;
             if (count != kEscape) {
                 problem = Run(count, value);
@@ -75,8 +75,6 @@ class RunLengthWalk {
     }
 
   private:
-    std::size_t Left() const { return data_.size() - pos_; }
-
     // How many of `count` pixels from x lie inside the picture's width.
     std::uint32_t Shown(std::uint32_t count) const {
         return static_cast<std::uint32_t>(std::clamp<std::int64_t>(width_ - x_, 0, count));
@@ -114,12 +112,12 @@ class RunLengthWalk {
     }
 
     std::optional<BitmapRefusal> Jump() {
-        if (Left() < 2) {
+        if (!data_.Ensure(2)) {
             return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
         }
-        x_ += data_[pos_];
-        y_ += data_[pos_ + 1];
-        pos_ += 2;
+        x_ += data_.Here()[0];
+        y_ += data_.Here()[1];
+        data_.Skip(2);
         if (!((y_ < height_ && x_ <= width_) || (y_ == height_ && x_ == 0))) {
             return BitmapRefusal{Reason::kJumpLeavesPicture};
         }
@@ -129,33 +127,37 @@ class RunLengthWalk {
     std::optional<BitmapRefusal> Literal(std::uint32_t pixels) {
         const std::size_t bytes = kBits == 8 ? pixels : (pixels + 1) / 2;
         const std::size_t padded = bytes + bytes % 2;  // stretches keep 16-bit alignment
-        if (Left() < padded) {
+        if (!data_.Ensure(padded)) {
             return BitmapRefusal{Reason::kEndsInsideCompressedPixels};
         }
         if (auto problem = PlaceProblem(pixels)) {
             return problem;
         }
         if (const std::uint32_t inside = Shown(pixels); inside > 0) {
-            sink_.Literal(x_, y_, inside, data_.data() + pos_);
+            sink_.Literal(x_, y_, inside, data_.Here());
         }
         x_ += pixels;
-        pos_ += padded;
+        data_.Skip(padded);
         return std::nullopt;
     }
 
-    std::span<const std::uint8_t> data_;
+    ByteWindow& data_;
     std::int64_t width_;
     std::int64_t height_;
     std::int64_t paddedWidth_;
     Sink& sink_;
-    std::size_t pos_ = 0;
     std::int64_t x_ = 0;
     std::int64_t y_ = 0;
 };
 
+// The walk over the data as `read` gives it from the layout's pixel offset to `end`.
 template <int kBits, typename Sink>
-std::optional<BitmapRefusal> WalkRunLength(const BitmapLayout& layout, Sink& sink) {
-    return RunLengthWalk<kBits, Sink>(layout, sink).Walk();
+std::optional<BitmapRefusal> WalkRunLength(const BitmapLayout& layout, const FileBytesReader& read,
+                                           std::uint64_t end, Sink& sink, bool& readFailed) {
+    ByteWindow data(read, layout.pixelOffset, end);
+    auto problem = RunLengthWalk<kBits, Sink>(layout, data, sink).Walk();
+    readFailed = data.ReadFailed();
+    return problem;
 }
 
 template <int kBits>
@@ -197,30 +199,37 @@ struct CarrierSink {
 };
 
 template <int kBits>
-RunLengthCheck Check(const BitmapLayout& layout) {
+RunLengthCheck Check(const BitmapLayout& layout, const FileBytesReader& read, std::uint64_t end) {
     LargestIndexSink<kBits> sink;
-    auto problem = WalkRunLength<kBits>(layout, sink);
-    return {std::move(problem), sink.largest};
+    RunLengthCheck check;
+    check.problem = WalkRunLength<kBits>(layout, read, end, sink, check.readFailed);
+    check.largestIndex = sink.largest;
+    return check;
 }
 
 template <int kBits>
-void Decode(const BitmapLayout& layout, CarrierImage& carrier) {
+bool Decode(const BitmapLayout& layout, const FileBytesReader& read, std::uint64_t end,
+            CarrierImage& carrier) {
     CarrierSink<kBits> sink{carrier, layout.palette};
-    WalkRunLength<kBits>(layout, sink);
+    bool readFailed = false;
+    WalkRunLength<kBits>(layout, read, end, sink, readFailed);
+    return !readFailed;
 }
 
 }  // namespace
 
-RunLengthCheck CheckRunLengthPixels(const BitmapLayout& layout) {
-    return layout.encoding == PixelEncoding::kRle8 ? Check<8>(layout) : Check<4>(layout);
+RunLengthCheck CheckRunLengthPixels(const BitmapLayout& layout, const FileBytesReader& read,
+                                    std::uint64_t fileSize) {
+    return layout.encoding == PixelEncoding::kRle8 ? Check<8>(layout, read, fileSize)
+                                                   : Check<4>(layout, read, fileSize);
 }
 
-void DecodeRunLengthPixels(const BitmapLayout& layout, CarrierImage& carrier) {
+bool DecodeRunLengthPixels(const BitmapLayout& layout, const FileBytesReader& read,
+                           std::uint64_t fileSize, CarrierImage& carrier) {
     if (layout.encoding == PixelEncoding::kRle8) {
-        Decode<8>(layout, carrier);
-    } else {
-        Decode<4>(layout, carrier);
+        return Decode<8>(layout, read, fileSize, carrier);
     }
+    return Decode<4>(layout, read, fileSize, carrier);
 }
 
 }  // namespace zarventa

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "bitmap/bitmap_layout.h"
+#include "bitmap/bitmap_pixel_data.h"
 #include "codec/carrier_image.h"
 
 namespace zarventa {
@@ -15,12 +16,17 @@ namespace zarventa {
 struct RunLengthCheck {
     std::optional<BitmapRefusal> problem;  // why the data cannot be read, if it cannot
     std::uint32_t largestIndex = 0;        // the largest colour index it uses
+    bool readFailed = false;               // the file could not be read: no problem is sure
 };
 
-RunLengthCheck CheckRunLengthPixels(const BitmapLayout& layout);
+// The data is what `read` gives from the layout's pixel offset up to `fileSize`.
+RunLengthCheck CheckRunLengthPixels(const BitmapLayout& layout, const FileBytesReader& read,
+                                    std::uint64_t fileSize);
 
 // Fills the carrier from data that CheckRunLengthPixels accepted. Pixels that the data
-// skips, with jumps or early ends of line or picture, keep the carrier's black.
-void DecodeRunLengthPixels(const BitmapLayout& layout, CarrierImage& carrier);
+// skips, with jumps or early ends of line or picture, keep the carrier's black. False
+// when the file could not be read.
+bool DecodeRunLengthPixels(const BitmapLayout& layout, const FileBytesReader& read,
+                           std::uint64_t fileSize, CarrierImage& carrier);
 
 }  // namespace zarventa

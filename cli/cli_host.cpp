@@ -4,9 +4,9 @@
 
 namespace zarventa::cli {
 
-CliHost::CliHost(CarrierImage carrier, std::u16string keyword, std::u16string message,
+CliHost::CliHost(PixelAccess& pixels, std::u16string keyword, std::u16string message,
                  std::u16string decimalSeparator, std::function<void(std::u16string_view)> progress)
-    : carrier_(std::move(carrier)),
+    : pixels_(pixels),
       keyword_(std::move(keyword)),
       message_(std::move(message)),
       decimalSeparator_(std::move(decimalSeparator)),

@@ -13,8 +13,9 @@ namespace zarventa::cli {
 
 class CliHost : public CommandHost {
   public:
-    // `progress` receives the caption now and then during long runs; it may be empty.
-    CliHost(CarrierImage carrier, std::u16string keyword, std::u16string message,
+    // The commands work on `pixels`, which must outlive the host. `progress` receives the
+    // caption now and then during long runs; it may be empty.
+    CliHost(PixelAccess& pixels, std::u16string keyword, std::u16string message,
             std::u16string decimalSeparator,
             std::function<void(std::u16string_view)> progress = {});
 
@@ -22,7 +23,7 @@ class CliHost : public CommandHost {
     const std::u16string& LastDialogText() const { return lastDialog_; }
 
     OperationState& State() override { return state_; }
-    CarrierImage& Carrier() override { return carrier_; }
+    PixelAccess& Pixels() override { return pixels_; }
     std::u16string KeywordText() const override { return keyword_; }
     void SetKeywordSelection(std::size_t, std::size_t) override {}
     std::size_t MessageLength() const override { return message_.size(); }
@@ -38,7 +39,7 @@ class CliHost : public CommandHost {
 
   private:
     OperationState state_;
-    CarrierImage carrier_;
+    PixelAccess& pixels_;
     std::u16string keyword_;
     std::u16string message_;
     std::u16string decimalSeparator_;

@@ -7,12 +7,16 @@
 #include "cli/cli_host.h"
 #include "commands/capacity.h"
 #include "commands/decode_command.h"
+#include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
+#include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
 #include "commands/version.h"
+#include "files/bitmap_copy.h"
 #include "files/message_file.h"
 #include "files/message_text.h"
 #include "files/picture_file.h"
+#include "files/picture_pixels.h"
 
 namespace zarventa::cli {
 namespace {
@@ -89,28 +93,35 @@ OrFailure<std::u16string> ReadMessage(const CliArguments& arguments, const CliSt
     return ReadStandardInput(streams.in);
 }
 
-OrFailure<CarrierImage> LoadCarrier(const std::string& path) {
-    PictureLoadResult loaded = LoadPicture(QString::fromLocal8Bit(path));
-    if (!loaded.carrier) {
+// The input picture: its pixels read from the file where it allows that, else loaded.
+OrFailure<PicturePixels> OpenPixels(const std::string& path, PixelsFor purpose) {
+    PicturePixelsResult opened = OpenPicturePixels(QString::fromLocal8Bit(path), purpose);
+    if (!opened.pixels) {
         return {std::nullopt,
-                {kFileError, "cannot open " + path + ": " + loaded.error.toStdString()}};
+                {kFileError, "cannot open " + path + ": " + opened.error.toStdString()}};
     }
-    return {std::move(*loaded.carrier)};
+    return {std::move(*opened.pixels)};
+}
+
+// A pixel that could not be read from the input file, which makes any outcome void.
+std::optional<Failure> InputFailure(const PicturePixels& pixels, const std::string& path) {
+    if (const auto failure = pixels.Failure()) {
+        return Failure{kFileError, "cannot open " + path + ": " + failure->toStdString()};
+    }
+    return std::nullopt;
+}
+
+Failure OutputFailure(const std::string& path, const QString& error) {
+    return {kFileError, "cannot write " + path + ": " + error.toStdString()};
 }
 
 Failure Refusal(const CliHost& host) {
     return {kRefused, EncodeUtf8(host.LastDialogText())};
 }
 
-Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16string keyword) {
-    OrFailure<std::u16string> message = ReadMessage(arguments, streams);
-    if (!message.value) {
-        return message.failure;
-    }
-    OrFailure<CarrierImage> carrier = LoadCarrier(arguments.input);
-    if (!carrier.value) {
-        return carrier.failure;
-    }
+// Runs the Encode command, with its progress on the terminal when there is one.
+EncodeOutcome RunEncode(PixelAccess& pixels, std::u16string keyword, std::u16string message,
+                        CliStreams& streams, std::u16string& dialogText) {
     std::function<void(std::u16string_view)> progress;
     if (streams.progressOnErr) {
         progress = [&streams](std::u16string_view caption) {
@@ -118,30 +129,96 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
             std::fflush(streams.err);
         };
     }
-    CliHost host(std::move(*carrier.value), std::move(keyword), std::move(*message.value),
-                 streams.decimalSeparator, progress);
+    CliHost host(pixels, std::move(keyword), std::move(message), streams.decimalSeparator,
+                 progress);
     const EncodeOutcome outcome = EncodeCommand(host);
     if (streams.progressOnErr) {
         std::fprintf(streams.err, "\r\033[K");
     }
+    dialogText = host.LastDialogText();
+    return outcome;
+}
+
+// Encode into a copy of the input's file: what the Encode refuses is refused before the
+// output is touched, as the whole way refuses it before saving.
+Failure EncodeIntoCopy(const CliArguments& arguments, CliStreams& streams, std::u16string keyword,
+                       std::u16string message, const BitmapPixelFile& input) {
+    if (const auto refusal = FirstEncodeRefusal(keyword, message, input)) {
+        return {kRefused, EncodeUtf8(refusal->text)};
+    }
+    BitmapCopy::StartResult started =
+        BitmapCopy::Start(input, QString::fromLocal8Bit(arguments.output));
+    if (!started.copy) {
+        return OutputFailure(arguments.output, started.error);
+    }
+    BitmapCopy& copy = *started.copy;
+    std::u16string dialogText;
+    const EncodeOutcome outcome =
+        RunEncode(copy.Pixels(), std::move(keyword), std::move(message), streams, dialogText);
+    if (const auto failure = copy.Failure()) {
+        copy.Cancel();
+        return OutputFailure(arguments.output, *failure);
+    }
     if (outcome != EncodeOutcome::kComplete) {
-        return Refusal(host);
+        copy.Cancel();
+        return {kRefused, EncodeUtf8(dialogText)};
+    }
+    const PictureSaveResult saved = copy.Commit();
+    if (!saved.saved) {
+        return OutputFailure(arguments.output, saved.error);
+    }
+    return {kSuccess, {}};
+}
+
+Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16string keyword) {
+    OrFailure<std::u16string> message = ReadMessage(arguments, streams);
+    if (!message.value) {
+        return message.failure;
+    }
+    OrFailure<PicturePixels> input = OpenPixels(
+        arguments.input, streams.wholePictures ? PixelsFor::kWhole : PixelsFor::kCopying);
+    if (!input.value) {
+        return input.failure;
+    }
+    if (const BitmapPixelFile* file = input.value->File()) {
+        // Each pixel of the walk costs a write and two reads in the copy: a message long
+        // against the picture is hidden faster in the whole picture loaded.
+        const std::uint64_t symbols = message.value->size() + texts::kTerminator.size();
+        if (symbols <= file->SinglePixelsWorthReading()) {
+            return EncodeIntoCopy(arguments, streams, std::move(keyword), std::move(*message.value),
+                                  *file);
+        }
+        input = OpenPixels(arguments.input, PixelsFor::kWhole);
+        if (!input.value) {
+            return input.failure;
+        }
+    }
+    std::u16string dialogText;
+    const EncodeOutcome outcome = RunEncode(input.value->Pixels(), std::move(keyword),
+                                            std::move(*message.value), streams, dialogText);
+    if (outcome != EncodeOutcome::kComplete) {
+        return {kRefused, EncodeUtf8(dialogText)};
     }
     const PictureSaveResult saved =
-        SaveBitmap(host.Carrier(), QString::fromLocal8Bit(arguments.output));
+        SaveBitmap(*input.value->Loaded(), QString::fromLocal8Bit(arguments.output));
     if (!saved.saved) {
-        return {kFileError, "cannot write " + arguments.output + ": " + saved.error.toStdString()};
+        return OutputFailure(arguments.output, saved.error);
     }
     return {kSuccess, {}};
 }
 
 Failure Decode(const CliArguments& arguments, CliStreams& streams, std::u16string keyword) {
-    OrFailure<CarrierImage> carrier = LoadCarrier(arguments.input);
-    if (!carrier.value) {
-        return carrier.failure;
+    OrFailure<PicturePixels> input = OpenPixels(
+        arguments.input, streams.wholePictures ? PixelsFor::kWhole : PixelsFor::kReading);
+    if (!input.value) {
+        return input.failure;
     }
-    CliHost host(std::move(*carrier.value), std::move(keyword), {}, streams.decimalSeparator);
-    if (DecodeCommand(host) != DecodeOutcome::kTerminatorFound) {
+    CliHost host(input.value->Pixels(), std::move(keyword), {}, streams.decimalSeparator);
+    const DecodeOutcome outcome = DecodeCommand(host);
+    if (auto failure = InputFailure(*input.value, arguments.input)) {
+        return *failure;
+    }
+    if (outcome != DecodeOutcome::kTerminatorFound) {
         return Refusal(host);
     }
     const std::string text = EncodeUtf8(WithUnixLineBreaks(host.MessageText())) + "\n";
@@ -151,11 +228,12 @@ Failure Decode(const CliArguments& arguments, CliStreams& streams, std::u16strin
 
 Failure Capacity(const CliArguments& arguments, CliStreams& streams,
                  const std::u16string& keyword) {
-    OrFailure<CarrierImage> carrier = LoadCarrier(arguments.input);
-    if (!carrier.value) {
-        return carrier.failure;
+    OrFailure<PicturePixels> input = OpenPixels(
+        arguments.input, streams.wholePictures ? PixelsFor::kWhole : PixelsFor::kReading);
+    if (!input.value) {
+        return input.failure;
     }
-    const SymbolCapacity capacity = MessageCapacity(keyword, *carrier.value);
+    const SymbolCapacity capacity = MessageCapacity(keyword, input.value->Pixels());
     if (!capacity.symbols) {
         return {kRefused, EncodeUtf8(capacity.refusal)};
     }

@@ -22,6 +22,9 @@ struct CliStreams {
     bool progressOnErr = false;  // standard error is a terminal
     const char* keyFromEnvironment = nullptr;
     std::u16string decimalSeparator = u".";
+    // Loads every picture whole, as the window does, even where its file would let the
+    // commands read and write single pixels: the tests compare the two ways with it.
+    bool wholePictures = false;
 };
 
 int RunCli(const CliArguments& arguments, CliStreams& streams);

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-namespace zarventa {
+#include "codec/pixel_access.h"
 
-using Colour = std::uint32_t;
+namespace zarventa {
 
 inline constexpr Colour kInvalidColour = 0xFFFFFFFFu;
 
@@ -30,7 +30,7 @@ constexpr std::uint8_t BlueOf(Colour colour) {
     return static_cast<std::uint8_t>(colour >> 16);
 }
 
-class CarrierImage {
+class CarrierImage final : public PixelAccess {
   public:
     // The largest carrier we hold in memory: 1 GiB of pixels.
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{1} << 30;
@@ -46,8 +46,8 @@ class CarrierImage {
 
     static bool SizeFits(std::int64_t width, std::int64_t height);
 
-    std::int32_t Width() const { return width_; }
-    std::int32_t Height() const { return height_; }
+    std::int32_t Width() const override { return width_; }
+    std::int32_t Height() const override { return height_; }
     bool Contains(std::int64_t x, std::int64_t y) const {
         return x >= 0 && y >= 0 && x < width_ && y < height_;
     }
@@ -65,10 +65,16 @@ class CarrierImage {
     std::span<const Colour> Row(std::int32_t y) const;
     std::span<const Colour> Pixels() const { return pixels_; }
     // Pixel i counted row by row from the top-left corner; i must be below Width() x Height().
-    Colour ColourAtIndex(std::size_t index) const { return pixels_[index]; }
-    void SetColourAtIndex(std::size_t index, Colour colour) { pixels_[index] = colour; }
+    Colour ColourAtIndex(std::uint64_t index) const override {
+        return pixels_[static_cast<std::size_t>(index)];
+    }
+    void SetColourAtIndex(std::uint64_t index, Colour colour) override {
+        pixels_[static_cast<std::size_t>(index)] = colour;
+    }
 
-    friend bool operator==(const CarrierImage&, const CarrierImage&) = default;
+    friend bool operator==(const CarrierImage& a, const CarrierImage& b) {
+        return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+    }
 
   private:
     // Leaves pixels that resize() adds unset instead of zeroed; assign() still fills.

@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace zarventa {
-bool IsInside(const CarrierImage& carrier, PixelXY xy) {
+bool IsInside(const PixelAccess& carrier, PixelXY xy) {
     // Compared as doubles so that no out-of-range value is ever converted.
     return xy.x >= 0 && xy.y >= 0 && xy.x < carrier.Width() && xy.y < carrier.Height();
 }
@@ -49,8 +49,9 @@ Channels PixelGrid::ReadChannels(PixelXY xy) const {
     if (!IsInside(carrier_, xy)) {
         return ChannelsOf(kInvalidColour);
     }
-    return ChannelsOf(
-        carrier_.ColourAt(static_cast<std::int64_t>(xy.x), static_cast<std::int64_t>(xy.y)));
+    return ChannelsOf(carrier_.ColourAtIndex(static_cast<std::uint64_t>(xy.y) *
+                                                 static_cast<std::uint64_t>(carrier_.Width()) +
+                                             static_cast<std::uint64_t>(xy.x)));
 }
 
 namespace {
@@ -80,9 +81,9 @@ void WritePixel(CarrierImage& carrier, PixelXY xy, Channels channels) {
                       ColourOfChannels(channels));
 }
 
-void WritePixelAtIndex(CarrierImage& carrier, double index, Channels channels) {
+void WritePixelAtIndex(PixelAccess& carrier, double index, Channels channels) {
     if (PixelGrid(carrier).ContainsIndex(index)) {
-        carrier.SetColourAtIndex(static_cast<std::size_t>(index), ColourOfChannels(channels));
+        carrier.SetColourAtIndex(static_cast<std::uint64_t>(index), ColourOfChannels(channels));
     }
 }
 

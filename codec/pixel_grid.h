@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "codec/carrier_image.h"
+#include "codec/pixel_access.h"
 
 namespace zarventa {
 
@@ -36,7 +37,7 @@ constexpr Channels ChannelsOf(Colour colour) {
 
 class PixelGrid {
   public:
-    explicit PixelGrid(const CarrierImage& carrier) : carrier_(carrier) {}
+    explicit PixelGrid(const PixelAccess& carrier) : carrier_(carrier) {}
 
     // W x H in single precision, rounded to the nearest single: above 2^24 pixels it
     // can differ from the true pixel count.
@@ -53,7 +54,7 @@ class PixelGrid {
     // invalid colour.
     Channels ReadChannelsAtIndex(double index) const {
         return ContainsIndex(index)
-                   ? ChannelsOf(carrier_.ColourAtIndex(static_cast<std::size_t>(index)))
+                   ? ChannelsOf(carrier_.ColourAtIndex(static_cast<std::uint64_t>(index)))
                    : ChannelsOf(kInvalidColour);
     }
 
@@ -68,11 +69,11 @@ class PixelGrid {
     static double NextPosition(double position, double step, float pixelCount);
 
   private:
-    const CarrierImage& carrier_;
+    const PixelAccess& carrier_;
 };
 
 // Whether (x, y) names a pixel of the carrier.
-bool IsInside(const CarrierImage& carrier, PixelXY xy);
+bool IsInside(const PixelAccess& carrier, PixelXY xy);
 
 // Index to column and row for a width read as a single-precision number.
 PixelXY IndexToXY(double index, float width);
@@ -82,6 +83,6 @@ PixelXY IndexToXY(double index, float width);
 void WritePixel(CarrierImage& carrier, PixelXY xy, Channels channels);
 
 // WritePixel(carrier, IndexToXY(index), channels) without the division.
-void WritePixelAtIndex(CarrierImage& carrier, double index, Channels channels);
+void WritePixelAtIndex(PixelAccess& carrier, double index, Channels channels);
 
 }  // namespace zarventa

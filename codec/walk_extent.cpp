@@ -8,7 +8,7 @@
 namespace zarventa {
 namespace {
 
-std::uint64_t TrueCount(const CarrierImage& carrier) {
+std::uint64_t TrueCount(const PixelAccess& carrier) {
     return static_cast<std::uint64_t>(carrier.Width()) *
            static_cast<std::uint64_t>(carrier.Height());
 }
@@ -30,7 +30,7 @@ std::uint64_t SymbolsBeforeNothingNew(double step, float pixelCount) {
     return 0;
 }
 
-WalkInside WalkInsidePicture(double step, const CarrierImage& carrier) {
+WalkInside WalkInsidePicture(double step, const PixelAccess& carrier) {
     const PixelGrid grid(carrier);
     const double count = grid.PixelCount();
     const std::uint64_t trueCount = TrueCount(carrier);

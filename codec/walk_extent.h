@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "codec/carrier_image.h"
+#include "codec/pixel_access.h"
 
 namespace zarventa {
 
@@ -25,9 +25,9 @@ struct WalkInside {
     bool leavesPicture = false;  // false: the walk comes back to a position it visited
     friend bool operator==(const WalkInside&, const WalkInside&) = default;
 };
-WalkInside WalkInsidePicture(double step, const CarrierImage& carrier);
+WalkInside WalkInsidePicture(double step, const PixelAccess& carrier);
 
-inline std::uint64_t DistinctPositionsInside(double step, const CarrierImage& carrier) {
+inline std::uint64_t DistinctPositionsInside(double step, const PixelAccess& carrier) {
     return WalkInsidePicture(step, carrier).distinctPositions;
 }
 

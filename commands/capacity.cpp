@@ -5,7 +5,7 @@
 
 namespace zarventa {
 
-SymbolCapacity MessageCapacity(std::u16string_view keyword, const CarrierImage& carrier) {
+SymbolCapacity MessageCapacity(std::u16string_view keyword, const PixelAccess& carrier) {
     const KeywordCheck check = CheckKeyword(keyword);
     if (!check.step) {
         return {std::nullopt, check.refusal};

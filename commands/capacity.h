@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "codec/carrier_image.h"
+#include "codec/pixel_access.h"
 
 namespace zarventa {
 
@@ -16,6 +16,6 @@ struct SymbolCapacity {
     std::u16string_view refusal;  // why the keyword gives no walk, when there is no count
 };
 
-SymbolCapacity MessageCapacity(std::u16string_view keyword, const CarrierImage& carrier);
+SymbolCapacity MessageCapacity(std::u16string_view keyword, const PixelAccess& carrier);
 
 }  // namespace zarventa

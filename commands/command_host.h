@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "codec/carrier_image.h"
+#include "codec/pixel_access.h"
 #include "commands/operation_state.h"
 
 namespace zarventa {
@@ -43,7 +43,9 @@ class CommandHost {
     virtual ~CommandHost() = default;
 
     virtual OperationState& State() = 0;
-    virtual CarrierImage& Carrier() = 0;
+    // The carrier's pixels: the window's picture, or a picture file that the command line
+    // reads and writes in place.
+    virtual PixelAccess& Pixels() = 0;
 
     virtual std::u16string KeywordText() const = 0;
     // The keyword box's selection; the keyword stride leaves it on the last character

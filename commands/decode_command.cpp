@@ -53,7 +53,7 @@ class SymbolWindow {
 // Reads symbols along the walk, one per call.
 class WalkReader {
   public:
-    WalkReader(const CarrierImage& carrier, double step)
+    WalkReader(const PixelAccess& carrier, double step)
         : grid_(carrier), step_(step), pixelCount_(grid_.PixelCount()) {}
 
     char16_t Next() {
@@ -70,7 +70,7 @@ class WalkReader {
 
 // A terminator can only end among the walk's first new positions and the symbols after
 // them that complete it.
-std::uint64_t SymbolLimit(double step, const CarrierImage& carrier) {
+std::uint64_t SymbolLimit(double step, const PixelAccess& carrier) {
     return SymbolsBeforeNothingNew(step, PixelGrid(carrier).PixelCount()) +
            (texts::kTerminator.size() - 1);
 }
@@ -90,7 +90,7 @@ struct ReadAhead {
 // box with millions of symbols first. Yields now and then so Cancel and Exit work.
 LookAhead LookForTerminator(CommandHost& host, double step, std::uint64_t limit, ReadAhead& kept) {
     constexpr std::uint64_t kSymbolsBetweenYields = 1 << 16;
-    WalkReader reader(host.Carrier(), step);
+    WalkReader reader(host.Pixels(), step);
     SymbolWindow window;
     for (std::uint64_t read = 1; read <= limit; ++read) {
         const char16_t symbol = reader.Next();
@@ -157,7 +157,7 @@ DecodeOutcome DecodeCommand(CommandHost& host) {
     }
     OperationState& state = host.State();
     state.cancelFlag = kFlagClear;
-    const std::uint64_t limit = SymbolLimit(*step, host.Carrier());
+    const std::uint64_t limit = SymbolLimit(*step, host.Pixels());
 
     ReadAhead readAhead;
     switch (LookForTerminator(host, *step, limit, readAhead)) {
@@ -176,7 +176,7 @@ DecodeOutcome DecodeCommand(CommandHost& host) {
     // again when the look-ahead could not keep it all.
     host.SetMessageText(u"");
     const bool replay = readAhead.complete;
-    WalkReader reader(host.Carrier(), state.step);
+    WalkReader reader(host.Pixels(), state.step);
     SymbolWindow window;
     const std::uint64_t symbols = replay ? readAhead.symbols.size() : limit;
     for (std::uint64_t read = 0; read < symbols; ++read) {

@@ -79,7 +79,7 @@ enum class PassEnd { kMessageHidden, kCancelled, kAbandoned };
 // One embedding walk over the message box text, terminator included.
 PassEnd HideMessage(CommandHost& host, double step) {
     OperationState& state = host.State();
-    CarrierImage& carrier = host.Carrier();
+    PixelAccess& carrier = host.Pixels();
     const PixelGrid grid(carrier);
     const float pixelCount = grid.PixelCount();
     double position = 0;
@@ -128,9 +128,9 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
 
     for (bool firstPass = true;; firstPass = false) {
         state.cancelFlag = kFlagClear;
-        auto refusal = TooSmallRefusal(host.Carrier(), host.MessageLength());
+        auto refusal = TooSmallRefusal(host.Pixels(), host.MessageLength());
         if (!refusal && firstPass) {
-            refusal = WalkRefusal(RoomOnWalk(state.step, host.Carrier()),
+            refusal = WalkRefusal(RoomOnWalk(state.step, host.Pixels()),
                                   MessageSymbolCount(state.savedMessage));
         }
         if (refusal) {

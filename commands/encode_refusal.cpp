@@ -110,7 +110,7 @@ std::optional<EncodeRefusal> MessageRefusal(std::u16string_view message) {
     return std::nullopt;
 }
 
-std::optional<EncodeRefusal> TooSmallRefusal(const CarrierImage& carrier,
+std::optional<EncodeRefusal> TooSmallRefusal(const PixelAccess& carrier,
                                              std::size_t charactersWithTerminator) {
     const float pixelCount = PixelGrid(carrier).PixelCount();
     if (static_cast<double>(pixelCount) < static_cast<double>(charactersWithTerminator)) {
@@ -119,7 +119,7 @@ std::optional<EncodeRefusal> TooSmallRefusal(const CarrierImage& carrier,
     return std::nullopt;
 }
 
-WalkRoom RoomOnWalk(double step, const CarrierImage& carrier) {
+WalkRoom RoomOnWalk(double step, const PixelAccess& carrier) {
     const WalkInside walk = WalkInsidePicture(step, carrier);
     return {walk.distinctPositions, walk.leavesPicture};
 }
@@ -140,7 +140,7 @@ std::optional<EncodeRefusal> WalkRefusal(const WalkRoom& room, std::size_t messa
                          TooManySymbolsText(messageSymbols, room.SymbolsThatFit())};
 }
 
-KeywordRoom RoomForKeyword(std::u16string_view keyword, const CarrierImage& carrier) {
+KeywordRoom RoomForKeyword(std::u16string_view keyword, const PixelAccess& carrier) {
     const KeywordCheck check = CheckKeyword(keyword);
     if (!check.step) {
         return {EncodeRefusal{check.tooShort ? EncodeRefusalKind::kKeyBadLength
@@ -154,7 +154,7 @@ KeywordRoom RoomForKeyword(std::u16string_view keyword, const CarrierImage& carr
 std::optional<EncodeRefusal> EncodeRefusalFrom(const KeywordRoom& keyword,
                                                std::u16string_view message,
                                                const MessageMarks& marks,
-                                               const CarrierImage& carrier) {
+                                               const PixelAccess& carrier) {
     if (keyword.refusal) {
         return keyword.refusal;
     }
@@ -169,7 +169,7 @@ std::optional<EncodeRefusal> EncodeRefusalFrom(const KeywordRoom& keyword,
 
 std::optional<EncodeRefusal> FirstEncodeRefusal(std::u16string_view keyword,
                                                 std::u16string_view message,
-                                                const CarrierImage& carrier) {
+                                                const PixelAccess& carrier) {
     return EncodeRefusalFrom(RoomForKeyword(keyword, carrier), message,
                              FindMessageMarks(message, 0), carrier);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "codec/carrier_image.h"
+#include "codec/pixel_access.h"
 #include "commands/dialog_texts.h"
 #include "commands/message_marks.h"
 
@@ -43,7 +43,7 @@ std::optional<EncodeRefusal> MessageRefusal(std::u16string_view message);
 EncodeRefusal MarkRefusal(std::u16string_view message, const MessageMark& mark);
 
 // Fewer pixels than the message has characters with the terminator.
-std::optional<EncodeRefusal> TooSmallRefusal(const CarrierImage& carrier,
+std::optional<EncodeRefusal> TooSmallRefusal(const PixelAccess& carrier,
                                              std::size_t charactersWithTerminator);
 
 // How many symbols the walk of a step can hold in a picture.
@@ -57,7 +57,7 @@ struct WalkRoom {
         return positions > kTerminatorSymbols ? positions - kTerminatorSymbols : 0;
     }
 };
-WalkRoom RoomOnWalk(double step, const CarrierImage& carrier);
+WalkRoom RoomOnWalk(double step, const PixelAccess& carrier);
 
 // A walk that leaves the picture before the message and its terminator are hidden, or
 // one that comes back to a pixel it already holds a symbol in. An empty message is
@@ -70,18 +70,18 @@ struct KeywordRoom {
     std::optional<EncodeRefusal> refusal;  // the keyword gives no step
     WalkRoom room;                         // without a step, none
 };
-KeywordRoom RoomForKeyword(std::u16string_view keyword, const CarrierImage& carrier);
+KeywordRoom RoomForKeyword(std::u16string_view keyword, const PixelAccess& carrier);
 
 // All of the checks, in order, from their parts: the keyword's, the marks of the message
 // (FindMessageMarks), then the message against the picture and the walk.
 std::optional<EncodeRefusal> EncodeRefusalFrom(const KeywordRoom& keyword,
                                                std::u16string_view message,
                                                const MessageMarks& marks,
-                                               const CarrierImage& carrier);
+                                               const PixelAccess& carrier);
 
 // All of the checks, in order.
 std::optional<EncodeRefusal> FirstEncodeRefusal(std::u16string_view keyword,
                                                 std::u16string_view message,
-                                                const CarrierImage& carrier);
+                                                const PixelAccess& carrier);
 
 }  // namespace zarventa

@@ -5,8 +5,10 @@
 #include <QImageReader>
 #include <QStringList>
 #include <new>
+#include <vector>
 
 #include "bitmap/bitmap_format.h"
+#include "bitmap/bitmap_layout.h"
 #include "bitmap/bitmap_refusal.h"
 #include "files/carrier_qimage.h"
 #include "files/file_error.h"
@@ -73,8 +75,7 @@ bool IsBitmapSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
-PictureLoadResult ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
-    BitmapReadResult read = ReadBitmap(bytes);
+PictureLoadResult FromBitmapRead(BitmapReadResult read) {
     if (!read.carrier) {
         return Refuse(QString::fromStdString(read.error), true);
     }
@@ -82,6 +83,10 @@ PictureLoadResult ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
     result.carrier = std::move(read.carrier);
     result.isBitmap = true;
     return result;
+}
+
+PictureLoadResult ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
+    return FromBitmapRead(ReadBitmap(bytes));
 }
 
 // A viewer shows a transparent picture over a background, and a bitmap keeps no alpha:
@@ -178,6 +183,41 @@ std::optional<QString> ReadWholeFile(QFile& file, QByteArray& bytes) {
     }
 }
 
+// A bitmap file read straight into its carrier, a piece at a time; nothing when the file
+// does not start as a bitmap (it is then read from its start again).
+std::optional<PictureLoadResult> ReadBitmapInPieces(QFile& file) {
+    const auto fileSize = static_cast<std::uint64_t>(file.size());
+    std::vector<std::uint8_t> head(std::min<std::uint64_t>(fileSize, kBitmapHeadBytes));
+    const qint64 got =
+        file.read(reinterpret_cast<char*>(head.data()), static_cast<qint64>(head.size()));
+    if (got != static_cast<qint64>(head.size()) || !IsBitmapSignature(head)) {
+        if (!file.seek(0)) {
+            return Refuse(CannotRead(file));
+        }
+        return std::nullopt;
+    }
+    const FileBytesReader read = [&file](std::uint64_t offset, std::span<std::uint8_t> into) {
+        if (!file.seek(static_cast<qint64>(offset))) {
+            return false;
+        }
+        qint64 done = 0;
+        while (done < static_cast<qint64>(into.size())) {
+            const qint64 piece = file.read(reinterpret_cast<char*>(into.data()) + done,
+                                           static_cast<qint64>(into.size()) - done);
+            if (piece <= 0) {
+                return false;
+            }
+            done += piece;
+        }
+        return true;
+    };
+    BitmapReadResult bitmap = ReadBitmapFile(head, fileSize, read);
+    if (bitmap.readFailed) {
+        return Refuse(CannotRead(file), true);
+    }
+    return FromBitmapRead(std::move(bitmap));
+}
+
 }  // namespace
 
 PictureLoadResult LoadPicture(const QString& path) {
@@ -186,6 +226,14 @@ PictureLoadResult LoadPicture(const QString& path) {
         return Refuse(CannotRead(file));
     }
     try {
+        if (!file.isSequential()) {
+            if (file.size() > kLargestPictureFileBytes) {
+                return Refuse(TooLargeFile());
+            }
+            if (auto bitmap = ReadBitmapInPieces(file)) {
+                return std::move(*bitmap);
+            }
+        }
         QByteArray bytes;
         if (auto problem = ReadWholeFile(file, bytes)) {
             return Refuse(*problem);

@@ -250,10 +250,29 @@ def round_trip_seeds(rng):
         yield name, head + bytes([len(message)]) + message + noise
 
 
+def pixel_paths_seeds(rng):
+    # Every bitmap kind, then those that are read pixel by pixel with their padding: a
+    # full 8-bit colour table, and a 24-bit bitmap with "Hi" hidden for "Tamik" (step 4).
+    yield from bitmaps()
+    width, height = 20, 15
+    yield "pal8_full_table.bmp", bitmap(
+        info_header(W, H, 8), palette(256),
+        packed_rows(W, H, 8, lambda x, y: (x * 51 + y * 17) % 256))
+    pixels = planted_picture(width, height, 4, "Hi***", rng)
+    padding = bytes(row_bytes(width, 24) - 3 * width)
+    rows = b"".join(
+        b"".join(bytes(reversed(pixels[3 * (y * width + x):3 * (y * width + x) + 3]))
+                 for x in range(width)) + padding
+        for y in reversed(range(height)))
+    yield "rgb24_hidden_message.bmp", bitmap(info_header(width, height, 24), b"", rows)
+
+
 def main():
     rng = random.Random(1)
     for name, data in list(bitmaps()) + list(other_pictures()):
         write("picture_load", name, data)
+    for name, data in pixel_paths_seeds(random.Random(2)):
+        write("pixel_paths", name, data)
     for name, data in MESSAGES.items():
         write("message_text", name, data)
     for name, data in KEYWORDS.items():

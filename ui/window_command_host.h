@@ -9,6 +9,7 @@
 #include <QString>
 #include <string>
 
+#include "codec/carrier_image.h"
 #include "commands/command_host.h"
 #include "ui/message_box_writer.h"
 #include "ui/message_mirror.h"
@@ -37,7 +38,8 @@ class WindowCommandHost final : public CommandHost {
     WindowCommandHost(HostWidgets widgets, MessageDialogs& dialogs, EventYield& eventYield);
 
     OperationState& State() override { return state_; }
-    CarrierImage& Carrier() override;
+    CarrierImage& Carrier();
+    PixelAccess& Pixels() override { return Carrier(); }
 
     std::u16string KeywordText() const override;
     void SetKeywordSelection(std::size_t start, std::size_t length) override;

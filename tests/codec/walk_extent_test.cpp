@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "codec/carrier_image.h"
+
 namespace zarventa {
 namespace {
 

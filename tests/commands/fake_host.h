@@ -45,7 +45,8 @@ class FakeHost : public CommandHost {
     }
 
     OperationState& State() override { return state; }
-    CarrierImage& Carrier() override { return carrier; }
+    CarrierImage& Carrier() { return carrier; }
+    PixelAccess& Pixels() override { return carrier; }
     std::u16string KeywordText() const override { return keyword; }
     void SetKeywordSelection(std::size_t start, std::size_t length) override {
         keywordSelectionStart = start;

@@ -1,0 +1,157 @@
+#include "bitmap/bitmap_pixel_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace zarventa {
+namespace {
+
+// pread or pwrite of all `size` bytes, resumed after a signal or a short transfer.
+// Returns 0, or the errno of the failure (EIO for a file that ends too early).
+template <typename Transfer, typename Bytes>
+int TransferAll(Transfer transfer, int fd, Bytes* bytes, std::size_t size, std::uint64_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got =
+            transfer(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (got == 0) {
+            return EIO;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool ReadsPixelByPixel(const BitmapLayout& layout) {
+    switch (layout.encoding) {
+        case PixelEncoding::kBgr24:
+        case PixelEncoding::kBitFields:
+            return true;
+        case PixelEncoding::kIndexed:
+            return layout.paletteSize >= (1u << layout.bitsPerPixel);
+        case PixelEncoding::kRle8:
+        case PixelEncoding::kRle4:
+            break;
+    }
+    return false;
+}
+
+bool HoldsEncodedRows(const BitmapLayout& layout, int fd) {
+    if (layout.encoding != PixelEncoding::kBgr24 || layout.topDown) {
+        return false;
+    }
+    const std::uint64_t used = static_cast<std::uint64_t>(layout.width) * 3;
+    const std::size_t padding = layout.rowBytes - static_cast<std::size_t>(used);
+    std::array<std::uint8_t, 3> bytes{};
+    for (std::int32_t row = 0; padding > 0 && row < layout.height; ++row) {
+        const std::uint64_t offset =
+            layout.pixelOffset + static_cast<std::uint64_t>(row) * layout.rowBytes + used;
+        if (TransferAll(::pread, fd, bytes.data(), padding, offset) != 0 ||
+            bytes != std::array<std::uint8_t, 3>{}) {
+            return false;
+        }
+    }
+    return true;
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = other.Release();
+    }
+    return *this;
+}
+
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+BitmapPixelFile::BitmapPixelFile(const BitmapLayout& layout, FileDescriptor reading,
+                                 FileDescriptor writing)
+    : layout_(layout),
+      colours_(layout),
+      reading_(std::move(reading)),
+      writing_(std::move(writing)) {
+    layout_.pixels = {};  // read from the file, never from memory
+}
+
+std::uint64_t BitmapPixelFile::OffsetOf(std::uint64_t index) const {
+    const auto width = static_cast<std::uint64_t>(layout_.width);
+    const std::uint64_t y = index / width;
+    const std::uint64_t fileRow =
+        layout_.topDown ? y : static_cast<std::uint64_t>(layout_.height) - 1 - y;
+    return layout_.pixelOffset + fileRow * layout_.rowBytes + colours_.ByteInRow(index % width);
+}
+
+void BitmapPixelFile::Fail(const std::string& what, int error) const {
+    if (!failure_) {
+        failure_ = what + ": " + std::strerror(error);
+    }
+}
+
+std::uint64_t BitmapPixelFile::SinglePixelsWorthReading() const {
+    const std::uint64_t pixelDataBytes =
+        std::uint64_t{layout_.rowBytes} * static_cast<std::uint64_t>(layout_.height);
+    return std::max(kFewestSingleReads, pixelDataBytes / kPixelDataBytesPerSingleRead);
+}
+
+int BitmapPixelFile::ReadPixelBytes(std::uint8_t* bytes, std::size_t size,
+                                    std::uint64_t offset) const {
+    if (loaded_.empty() && ++reads_ > SinglePixelsWorthReading()) {
+        std::vector<std::uint8_t> whole(layout_.rowBytes *
+                                        static_cast<std::size_t>(layout_.height));
+        if (const int error = TransferAll(::pread, reading_.Get(), whole.data(), whole.size(),
+                                          layout_.pixelOffset)) {
+            return error;
+        }
+        loaded_ = std::move(whole);
+    }
+    if (loaded_.empty()) {
+        return TransferAll(::pread, reading_.Get(), bytes, size, offset);
+    }
+    std::memcpy(bytes, loaded_.data() + (offset - layout_.pixelOffset), size);
+    return 0;
+}
+
+Colour BitmapPixelFile::ColourAtIndex(std::uint64_t index) const {
+    std::array<std::uint8_t, 4> bytes{};
+    const int error = ReadPixelBytes(bytes.data(), colours_.PixelBytes(), OffsetOf(index));
+    if (error != 0) {
+        Fail("the file cannot be read", error);
+        return kInvalidColour;
+    }
+    return colours_.At(bytes.data(), index % static_cast<std::uint64_t>(layout_.width));
+}
+
+void BitmapPixelFile::SetColourAtIndex(std::uint64_t index, Colour colour) {
+    if (!writing_.Valid() || layout_.encoding != PixelEncoding::kBgr24) {
+        Fail("the file cannot be written", EBADF);
+        return;
+    }
+    const std::array<std::uint8_t, 3> bytes{BlueOf(colour), GreenOf(colour), RedOf(colour)};
+    const std::uint64_t offset = OffsetOf(index);
+    const int error = TransferAll(::pwrite, writing_.Get(), bytes.data(), bytes.size(), offset);
+    if (error != 0) {
+        Fail("the file cannot be written", error);
+    } else if (!loaded_.empty()) {
+        std::memcpy(loaded_.data() + (offset - layout_.pixelOffset), bytes.data(), bytes.size());
+    }
+}
+
+}  // namespace zarventa

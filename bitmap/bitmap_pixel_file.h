@@ -1,0 +1,96 @@
+#pragma once
+
+// The pixels of an uncompressed bitmap, read from the file one at a time where the walk
+// needs them, and for our own 24-bit bitmaps written there too. A walk over a large
+// picture then costs what it visits, not the whole file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bitmap/bitmap_layout.h"
+#include "bitmap/bitmap_rows.h"
+#include "codec/pixel_access.h"
+
+namespace zarventa {
+
+// Whether every pixel's colour follows from the headers and the pixel's own bytes: an
+// uncompressed bitmap of 16, 24 or 32 bits, or an indexed one whose colour table has an
+// entry for every index. (A shorter table needs a scan of every pixel for indexes past
+// it, which the whole reader makes.)
+bool ReadsPixelByPixel(const BitmapLayout& layout);
+
+// A file descriptor that closes itself.
+class FileDescriptor {
+  public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    ~FileDescriptor();
+
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+// Whether the file's pixel data is, byte for byte, what EncodeBitmap writes for its
+// pixels: 24 bits a pixel, rows bottom-up, padding zero (read from `fd` for every row).
+bool HoldsEncodedRows(const BitmapLayout& layout, int fd);
+
+class BitmapPixelFile final : public PixelAccess {
+  public:
+    // Reads pixels through `reading`, a file of the layout that ReadsPixelByPixel takes.
+    // With `writing`, a descriptor of the same file open for writing, pixels can be set
+    // too; then the layout must be 24 bits per pixel.
+    BitmapPixelFile(const BitmapLayout& layout, FileDescriptor reading,
+                    FileDescriptor writing = FileDescriptor());
+
+    std::int32_t Width() const override { return layout_.width; }
+    std::int32_t Height() const override { return layout_.height; }
+    // A pixel that cannot be read gives the invalid colour, and Failure() says why.
+    Colour ColourAtIndex(std::uint64_t index) const override;
+    void SetColourAtIndex(std::uint64_t index, Colour colour) override;
+
+    // The first read or write that failed since the file was opened, in words for the
+    // user ("the file cannot be read: ...").
+    const std::optional<std::string>& Failure() const { return failure_; }
+
+    const BitmapLayout& Layout() const { return layout_; }
+    int ReadingDescriptor() const { return reading_.Get(); }
+
+    // How many pixels are cheaper to reach one at a time than by reading the whole pixel
+    // data: a system call per pixel costs about as much as reading a few kibibytes.
+    // Beyond that many reads (a long message, or a picture of one colour read with a
+    // wrong keyword, whose walk goes on through every pixel) the rest of the walk reads
+    // from the pixel data, read whole into memory.
+    std::uint64_t SinglePixelsWorthReading() const;
+    static constexpr std::uint64_t kPixelDataBytesPerSingleRead = 1024;
+    static constexpr std::uint64_t kFewestSingleReads = 4096;
+
+  private:
+    std::uint64_t OffsetOf(std::uint64_t index) const;
+    // Reads `size` bytes of the pixel data at `offset` in the file; 0 or an errno.
+    int ReadPixelBytes(std::uint8_t* bytes, std::size_t size, std::uint64_t offset) const;
+    void Fail(const std::string& what, int error) const;
+
+    BitmapLayout layout_;
+    PixelColours colours_;
+    FileDescriptor reading_;
+    FileDescriptor writing_;
+    mutable std::uint64_t reads_ = 0;
+    mutable std::vector<std::uint8_t> loaded_;  // the pixel data, once read whole
+    mutable std::optional<std::string> failure_;
+};
+
+}  // namespace zarventa

@@ -1,0 +1,46 @@
+#pragma once
+
+// Saving an Encode's result without loading the picture: the output gets our headers and
+// a copy of the input's rows, which must be what our writer would write for them
+// (HoldsEncodedRows); the Encode then writes and reads back only its own pixels in the
+// copy, and Commit puts the file in place as SaveBitmap does. The file is byte for byte
+// the one that SaveBitmap writes for the same pixels.
+
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "bitmap/bitmap_pixel_file.h"
+#include "files/picture_file.h"
+
+namespace zarventa {
+
+class BitmapCopy {
+  public:
+    struct StartResult {
+        std::unique_ptr<BitmapCopy> copy;
+        QString error;  // when there is no copy: why, as SaveBitmap says it
+    };
+    static StartResult Start(const BitmapPixelFile& input, const QString& path);
+
+    // The copy's pixels, to read and write.
+    PixelAccess& Pixels() { return *pixels_; }
+
+    // Why a pixel of the copy could not be read or written, once one could not.
+    std::optional<QString> Failure() const;
+
+    // Replaces the file at the path with the copy, unless a pixel could not be read or
+    // written; on any failure the file there stays as it was.
+    PictureSaveResult Commit();
+    // Leaves the file at the path as it was.
+    void Cancel() { file_.cancelWriting(); }
+
+  private:
+    explicit BitmapCopy(const QString& path) : file_(path) {}
+
+    QSaveFile file_;
+    std::optional<BitmapPixelFile> pixels_;
+};
+
+}  // namespace zarventa

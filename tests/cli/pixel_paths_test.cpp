@@ -1,0 +1,373 @@
+// The command line reads single pixels from bitmap files that allow it, and encodes into
+// a copy of the input file; everything else it loads whole. Both ways must give the same
+// decodes, capacities, refusals and output bytes: these tests run every command both
+// ways over broken bitmaps, the BMP Suite when it is there, and generated pictures of
+// every kind, and compare.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "commands/encode_command.h"
+#include "files/picture_file.h"
+#include "files/picture_pixels.h"
+#include "tests/bitmap/bitmap_builder.h"
+#include "tests/commands/fake_host.h"
+#include "tests/support/noisy_carrier.h"
+#include "tests/support/test_files.h"
+
+namespace zarventa {
+namespace {
+
+using cli::CliArguments;
+using cli::CliCommand;
+using testing::BitmapDescription;
+using testing::BuildBitmap;
+using testing::Contents;
+using testing::PackRows;
+
+// What one run of the command line gave: its exit status, what it printed, and the
+// output file.
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+    QByteArray output;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+std::ostream& operator<<(std::ostream& stream, const Outcome& outcome) {
+    return stream << "status " << outcome.status << ", out \"" << outcome.out << "\", err \""
+                  << outcome.err << "\", " << outcome.output.size() << " output bytes";
+}
+
+std::string ReadBack(std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    std::fclose(file);
+    return text;
+}
+
+class PixelPaths : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    Outcome Run(bool whole, const CliArguments& arguments) const {
+        cli::CliStreams streams;
+        streams.out = std::tmpfile();
+        streams.err = std::tmpfile();
+        streams.wholePictures = whole;
+        const QString output = QString::fromStdString(arguments.output);
+        if (!output.isEmpty() && arguments.output != arguments.input) {
+            QFile::remove(output);
+        }
+        Outcome outcome;
+        outcome.status = cli::RunCli(arguments, streams);
+        outcome.out = ReadBack(streams.out);
+        outcome.err = ReadBack(streams.err);
+        if (!output.isEmpty()) {
+            outcome.output = Contents(output);
+        }
+        return outcome;
+    }
+
+    // Every command, the same way and the other, on one picture file.
+    void ExpectSameOutcomes(const QString& picture) {
+        SCOPED_TRACE(picture.toStdString());
+        const std::string input = picture.toStdString();
+        const std::string output = Path(QStringLiteral("out.bmp")).toStdString();
+        std::vector<CliArguments> runs;
+        for (const char* key : {"Tamik", "zebra crossing", "qq"}) {
+            runs.push_back({CliCommand::kDecode, key, {}, {}, {}, input, {}});
+            runs.push_back({CliCommand::kCapacity, key, {}, {}, {}, input, {}});
+        }
+        runs.push_back({CliCommand::kEncode, "Tamik", {}, "Hi, there!", {}, input, output});
+        runs.push_back({CliCommand::kEncode, "zebra crossing", {}, "a***b", {}, input, output});
+        runs.push_back(
+            {CliCommand::kEncode, "Tamik", {}, std::string(400, 'x') + "y", {}, input, output});
+        for (const CliArguments& arguments : runs) {
+            SCOPED_TRACE(*arguments.key + " " +
+                         std::to_string(static_cast<int>(arguments.command)));
+            EXPECT_EQ(Run(false, arguments), Run(true, arguments));
+        }
+    }
+
+    // The pixels the walk would read from the file equal those of the loaded picture.
+    static void ExpectSamePixels(const QString& picture) {
+        SCOPED_TRACE(picture.toStdString());
+        PicturePixelsResult fromFile = OpenPicturePixels(picture, PixelsFor::kReading);
+        const PictureLoadResult loaded = LoadPicture(picture);
+        ASSERT_EQ(fromFile.pixels.has_value(), loaded.carrier.has_value());
+        if (!loaded.carrier) {
+            EXPECT_EQ(fromFile.error, loaded.error);
+            return;
+        }
+        PixelAccess& pixels = fromFile.pixels->Pixels();
+        ASSERT_EQ(pixels.Width(), loaded.carrier->Width());
+        ASSERT_EQ(pixels.Height(), loaded.carrier->Height());
+        const auto count = static_cast<std::uint64_t>(pixels.Width()) *
+                           static_cast<std::uint64_t>(pixels.Height());
+        for (std::uint64_t i = 0; i < count; ++i) {
+            ASSERT_EQ(pixels.ColourAtIndex(i), loaded.carrier->ColourAtIndex(i)) << i;
+        }
+        EXPECT_EQ(fromFile.pixels->Failure(), std::nullopt);
+    }
+
+    QString Write(const QString& name, const std::vector<std::uint8_t>& bytes) const {
+        QString path = Path(name);
+        testing::WriteFile(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<qsizetype>(bytes.size())));
+        return path;
+    }
+
+    QTemporaryDir dir_;
+};
+
+QStringList BitmapsUnder(const QString& folder) {
+    QStringList paths;
+    QDirIterator it(folder, {QStringLiteral("*.bmp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        paths << it.next();
+    }
+    paths.sort();
+    return paths;
+}
+
+// A carrier with a message hidden in it, so that decodes of it find one.
+CarrierImage CarrierWithMessage(std::int32_t width, std::int32_t height) {
+    testing::FakeHost host;
+    host.carrier = testing::NoisyCarrier(width, height, 3);
+    host.message = u"Hidden in every kind of bitmap.";
+    EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
+    return host.carrier;
+}
+
+std::vector<std::uint32_t> ValuesOf(const CarrierImage& carrier, std::uint32_t mask) {
+    std::vector<std::uint32_t> values;
+    for (std::uint64_t i = 0; i < carrier.Pixels().size(); ++i) {
+        values.push_back(carrier.ColourAtIndex(i) & mask);
+    }
+    return values;
+}
+
+// The colours as 32-bit pixels with red in the third byte, as the default masks read them.
+std::vector<std::uint32_t> RedHighPixels(const CarrierImage& carrier) {
+    std::vector<std::uint32_t> values;
+    for (std::uint64_t i = 0; i < carrier.Pixels().size(); ++i) {
+        const Colour colour = carrier.ColourAtIndex(i);
+        values.push_back((std::uint32_t{RedOf(colour)} << 16) |
+                         (std::uint32_t{GreenOf(colour)} << 8) | BlueOf(colour));
+    }
+    return values;
+}
+
+// Bitmaps of every bit depth and header kind in both row orders, of a width that needs
+// row padding, with the carrier's colours where the depth keeps them exactly.
+std::vector<std::pair<QString, BitmapDescription>> EveryKind(const CarrierImage& carrier) {
+    const std::int32_t width = carrier.Width();
+    const std::int32_t height = carrier.Height();
+    std::vector<Colour> fullPalette;
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        fullPalette.push_back(ColourOf(static_cast<std::uint8_t>(i * 7),
+                                       static_cast<std::uint8_t>(i),
+                                       static_cast<std::uint8_t>(255 - i)));
+    }
+    std::vector<std::pair<QString, BitmapDescription>> kinds;
+    for (const bool topDown : {false, true}) {
+        const std::int32_t rows = topDown ? -height : height;
+        const QString order = topDown ? QStringLiteral("_top_down") : QString();
+        const auto add = [&](const QString& name, std::uint32_t headerSize, std::uint16_t bits,
+                             std::uint32_t compression, std::vector<Colour> palette,
+                             ChannelMasks masks, const std::vector<std::uint32_t>& values) {
+            BitmapDescription bitmap;
+            bitmap.headerSize = headerSize;
+            bitmap.width = width;
+            bitmap.height = rows;
+            bitmap.bitsPerPixel = bits;
+            bitmap.compression = compression;
+            bitmap.palette = std::move(palette);
+            bitmap.masks = masks;
+            bitmap.pixels = PackRows(values, width, height, bits, topDown);
+            kinds.emplace_back(name + order, bitmap);
+        };
+        const auto indexes = [&](std::uint32_t mask) { return ValuesOf(carrier, mask); };
+        for (const std::uint32_t header : {40u, 108u, 124u}) {
+            const QString suffix = QString::number(header);
+            add("rgb24_" + suffix, header, 24, testing::kUncompressed, {}, {}, indexes(0xFFFFFF));
+            add("rgb32_" + suffix, header, 32, testing::kUncompressed, {}, {},
+                RedHighPixels(carrier));
+        }
+        if (!topDown) {  // the core header has no room for a negative height
+            add(QStringLiteral("core_pal8"), 12, 8, testing::kUncompressed, fullPalette, {},
+                indexes(0xFF));
+        }
+        add(QStringLiteral("pal1"), 40, 1, testing::kUncompressed,
+            {fullPalette.begin(), fullPalette.begin() + 2}, {}, indexes(0x1));
+        add(QStringLiteral("pal4"), 40, 4, testing::kUncompressed,
+            {fullPalette.begin(), fullPalette.begin() + 16}, {}, indexes(0xF));
+        add(QStringLiteral("pal8"), 40, 8, testing::kUncompressed, fullPalette, {}, indexes(0xFF));
+        add(QStringLiteral("pal8_short_table"), 40, 8, testing::kUncompressed,
+            {fullPalette.begin(), fullPalette.begin() + 200}, {}, indexes(0x7F));
+        add(QStringLiteral("rgb16_555"), 40, 16, testing::kUncompressed, {}, {}, indexes(0x7FFF));
+        add(QStringLiteral("rgb16_565"), 40, 16, testing::kBitFields, {},
+            {0xF800, 0x07E0, 0x001F, 0}, indexes(0xFFFF));
+        add(QStringLiteral("bgr32_bit_fields"), 40, 32, testing::kBitFields, {},
+            {0x000000FF, 0x0000FF00, 0x00FF0000, 0}, indexes(0xFFFFFFFF));
+        add(QStringLiteral("rgb32_alpha_bit_fields"), 56, 32, testing::kAlphaBitFields, {},
+            {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, RedHighPixels(carrier));
+    }
+    return kinds;
+}
+
+TEST_F(PixelPaths, MalformedBitmapsGiveTheSameOutcomes) {
+    const QStringList files =
+        BitmapsUnder(QStringLiteral(ZARVENTA_TEST_DATA_DIR "/malformed_bitmaps"));
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        ExpectSameOutcomes(file);
+        ExpectSamePixels(file);
+    }
+}
+
+TEST_F(PixelPaths, BmpSuiteGivesTheSameOutcomes) {
+    const QStringList files = BitmapsUnder(QStringLiteral(ZARVENTA_BMPSUITE_DIR));
+    if (files.isEmpty()) {
+        GTEST_SKIP() << "no BMP Suite at " ZARVENTA_BMPSUITE_DIR;
+    }
+    for (const QString& file : files) {
+        ExpectSameOutcomes(file);
+        ExpectSamePixels(file);
+    }
+}
+
+TEST_F(PixelPaths, PicturesOfEveryKindGiveTheSameOutcomes) {
+    const CarrierImage carrier = CarrierWithMessage(37, 23);
+    for (const auto& [name, bitmap] : EveryKind(carrier)) {
+        const QString file = Write(name + ".bmp", BuildBitmap(bitmap));
+        ExpectSameOutcomes(file);
+        ExpectSamePixels(file);
+    }
+    // Run-length pictures and other formats are loaded whole either way.
+    testing::BitmapDescription rle;
+    rle.width = 37;
+    rle.height = 23;
+    rle.bitsPerPixel = 8;
+    rle.compression = testing::kRle8;
+    rle.palette = std::vector<Colour>(256, ColourOf(1, 2, 3));
+    rle.pixels = testing::EncodeRunLength(ValuesOf(carrier, 0xFF), 37, 23, 8);
+    ExpectSameOutcomes(Write(QStringLiteral("rle8.bmp"), BuildBitmap(rle)));
+    const QString png = Path(QStringLiteral("picture.png"));
+    ASSERT_TRUE(QImage(16, 9, QImage::Format_RGB32).save(png));
+    ExpectSameOutcomes(png);
+}
+
+TEST_F(PixelPaths, MessagesHiddenInEveryExactKindReadBack) {
+    const CarrierImage carrier = CarrierWithMessage(37, 23);
+    for (const auto& [name, bitmap] : EveryKind(carrier)) {
+        if (!name.startsWith(QStringLiteral("rgb24")) &&
+            !name.startsWith(QStringLiteral("rgb32")) &&
+            !name.startsWith(QStringLiteral("bgr32"))) {
+            continue;  // the depths that keep every colour exactly
+        }
+        const QString file = Write(name + ".bmp", BuildBitmap(bitmap));
+        const Outcome decoded =
+            Run(false, {CliCommand::kDecode, "Tamik", {}, {}, {}, file.toStdString(), {}});
+        EXPECT_EQ(decoded.status, cli::kSuccess) << name.toStdString() << " " << decoded;
+        EXPECT_EQ(decoded.out, "Hidden in every kind of bitmap.\n") << name.toStdString();
+    }
+}
+
+// Which files stay in their file: the kinds whose every colour follows from the headers
+// and the pixel's own bytes; and for an encode, only our own kind of rows.
+TEST_F(PixelPaths, WhichPicturesAreReadInPlace) {
+    const CarrierImage carrier = testing::NoisyCarrier(37, 23);
+    for (const auto& [name, bitmap] : EveryKind(carrier)) {
+        const QString file = Write(name + ".bmp", BuildBitmap(bitmap));
+        const bool inPlace = !name.startsWith(QStringLiteral("pal8_short_table"));
+        const bool copied = name.startsWith(QStringLiteral("rgb24_")) && !name.contains("top_down");
+        PicturePixelsResult reading = OpenPicturePixels(file, PixelsFor::kReading);
+        PicturePixelsResult copying = OpenPicturePixels(file, PixelsFor::kCopying);
+        ASSERT_TRUE(reading.pixels && copying.pixels) << name.toStdString();
+        EXPECT_EQ(reading.pixels->File() != nullptr, inPlace) << name.toStdString();
+        EXPECT_EQ(copying.pixels->File() != nullptr, copied) << name.toStdString();
+    }
+    // Rows whose padding is not zero are not what our writer writes: loaded whole.
+    BitmapDescription padded;
+    padded.width = 3;
+    padded.height = 2;
+    padded.pixels = std::vector<std::uint8_t>(24, 0x11);
+    const QString file = Write(QStringLiteral("padding.bmp"), BuildBitmap(padded));
+    EXPECT_EQ(OpenPicturePixels(file, PixelsFor::kReading).pixels->File() != nullptr, true);
+    EXPECT_EQ(OpenPicturePixels(file, PixelsFor::kCopying).pixels->File(), nullptr);
+    ExpectSameOutcomes(file);
+}
+
+TEST_F(PixelPaths, EncodeOverItsOwnInputGivesTheSameFile) {
+    const CarrierImage carrier = testing::NoisyCarrier(41, 17);
+    const QString first = Path(QStringLiteral("first.bmp"));
+    const QString second = Path(QStringLiteral("second.bmp"));
+    ASSERT_TRUE(SaveBitmap(carrier, first).saved);
+    ASSERT_TRUE(SaveBitmap(carrier, second).saved);
+    const auto encode = [this](bool whole, const QString& path) {
+        return Run(whole, {CliCommand::kEncode,
+                           "Tamik",
+                           {},
+                           "over itself",
+                           {},
+                           path.toStdString(),
+                           path.toStdString()});
+    };
+    EXPECT_EQ(encode(false, first), encode(true, second));
+    EXPECT_EQ(Contents(first), Contents(second));
+}
+
+// A message long against the picture is hidden in the whole picture loaded, and read
+// back from the pixel data read whole once the walk has read many pixels one by one:
+// the same file and the same message either way.
+TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
+    const QString input = Path(QStringLiteral("input.bmp"));
+    ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(101, 99), input).saved);
+    const std::string message(5000, 'x');
+    const std::string output = Path(QStringLiteral("long.bmp")).toStdString();
+    const CliArguments encode{CliCommand::kEncode, "Tamik", {}, message + "y", {},
+                              input.toStdString(), output};
+    const Outcome whole = Run(true, encode);
+    EXPECT_EQ(whole.status, cli::kSuccess) << whole;
+    EXPECT_EQ(Run(false, encode), whole);
+    ASSERT_TRUE(SaveBitmap(*LoadPicture(QString::fromStdString(output)).carrier, input).saved);
+    const CliArguments decode{CliCommand::kDecode, "Tamik", {}, {}, {}, input.toStdString(), {}};
+    EXPECT_EQ(Run(false, decode).out, message + "y\n");
+    EXPECT_EQ(Run(false, decode), Run(true, decode));
+}
+
+// A file that shrinks while its pixels are read gives a file error, never a decode of
+// made-up pixels.
+TEST_F(PixelPaths, FileThatShrinksWhileReadIsAFileError) {
+    const QString file = Path(QStringLiteral("shrinks.bmp"));
+    ASSERT_TRUE(SaveBitmap(CarrierWithMessage(40, 30), file).saved);
+    PicturePixelsResult opened = OpenPicturePixels(file, PixelsFor::kReading);
+    ASSERT_TRUE(opened.pixels && opened.pixels->File());
+    ASSERT_EQ(::truncate(file.toLocal8Bit().constData(), 100), 0);
+    EXPECT_EQ(opened.pixels->Pixels().ColourAtIndex(40 * 30 - 1), kInvalidColour);
+    ASSERT_TRUE(opened.pixels->Failure());
+    EXPECT_TRUE(opened.pixels->Failure()->startsWith(QStringLiteral("the file cannot be read: ")));
+}
+
+}  // namespace
+}  // namespace zarventa
