@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace zarventa {
 namespace {
@@ -33,6 +34,10 @@ int TransferAll(Transfer transfer, int fd, Bytes* bytes, std::size_t size, std::
 }
 
 }  // namespace
+
+int WriteAllAt(int fd, const std::uint8_t* bytes, std::size_t size, std::uint64_t offset) {
+    return TransferAll(::pwrite, fd, bytes, size, offset);
+}
 
 bool ReadsPixelByPixel(const BitmapLayout& layout) {
     switch (layout.encoding) {
@@ -111,16 +116,30 @@ std::uint64_t BitmapPixelFile::SinglePixelsWorthReading() const {
     return std::max(kFewestSingleReads, pixelDataBytes / kPixelDataBytesPerSingleRead);
 }
 
+int BitmapPixelFile::ReadPixelDataWhole() const {
+    std::vector<std::uint8_t> whole;
+    try {
+        whole.resize(layout_.rowBytes * static_cast<std::size_t>(layout_.height));
+    } catch (const std::bad_alloc&) {
+        return 0;  // the walk goes on a pixel at a time
+    }
+    if (const int error =
+            TransferAll(::pread, reading_.Get(), whole.data(), whole.size(), layout_.pixelOffset)) {
+        return error;
+    }
+    loaded_ = std::move(whole);
+    return 0;
+}
+
 int BitmapPixelFile::ReadPixelBytes(std::uint8_t* bytes, std::size_t size,
                                     std::uint64_t offset) const {
-    if (loaded_.empty() && ++reads_ > SinglePixelsWorthReading()) {
-        std::vector<std::uint8_t> whole(layout_.rowBytes *
-                                        static_cast<std::size_t>(layout_.height));
-        if (const int error = TransferAll(::pread, reading_.Get(), whole.data(), whole.size(),
-                                          layout_.pixelOffset)) {
+    // The whole read is tried once: after a failure the walk goes on a pixel at a time
+    // instead of reading everything again for each pixel.
+    if (!wholeReadTried_ && ++reads_ > SinglePixelsWorthReading()) {
+        wholeReadTried_ = true;
+        if (const int error = ReadPixelDataWhole()) {
             return error;
         }
-        loaded_ = std::move(whole);
     }
     if (loaded_.empty()) {
         return TransferAll(::pread, reading_.Get(), bytes, size, offset);
@@ -146,7 +165,7 @@ void BitmapPixelFile::SetColourAtIndex(std::uint64_t index, Colour colour) {
     }
     const std::array<std::uint8_t, 3> bytes{BlueOf(colour), GreenOf(colour), RedOf(colour)};
     const std::uint64_t offset = OffsetOf(index);
-    const int error = TransferAll(::pwrite, writing_.Get(), bytes.data(), bytes.size(), offset);
+    const int error = WriteAllAt(writing_.Get(), bytes.data(), bytes.size(), offset);
     if (error != 0) {
         Fail("the file cannot be written", error);
     } else if (!loaded_.empty()) {

@@ -21,6 +21,10 @@ namespace zarventa {
 // it, which the whole reader makes.)
 bool ReadsPixelByPixel(const BitmapLayout& layout);
 
+// pwrite of all `size` bytes at `offset`, resumed after a signal or a short transfer: 0,
+// or the errno of the failure.
+int WriteAllAt(int fd, const std::uint8_t* bytes, std::size_t size, std::uint64_t offset);
+
 // A file descriptor that closes itself.
 class FileDescriptor {
   public:
@@ -82,6 +86,9 @@ class BitmapPixelFile final : public PixelAccess {
     std::uint64_t OffsetOf(std::uint64_t index) const;
     // Reads `size` bytes of the pixel data at `offset` in the file; 0 or an errno.
     int ReadPixelBytes(std::uint8_t* bytes, std::size_t size, std::uint64_t offset) const;
+    // Reads all of the pixel data into loaded_; 0 or an errno. Without the memory for it,
+    // 0 and nothing loaded.
+    int ReadPixelDataWhole() const;
     void Fail(const std::string& what, int error) const;
 
     BitmapLayout layout_;
@@ -89,6 +96,7 @@ class BitmapPixelFile final : public PixelAccess {
     FileDescriptor reading_;
     FileDescriptor writing_;
     mutable std::uint64_t reads_ = 0;
+    mutable bool wholeReadTried_ = false;
     mutable std::vector<std::uint8_t> loaded_;  // the pixel data, once read whole
     mutable std::optional<std::string> failure_;
 };

@@ -20,23 +20,6 @@ QString ErrnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Writes all of `bytes` at `offset`; 0 or the errno of the failure.
-int WriteAllAt(int fd, const std::uint8_t* bytes, std::size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t done = ::pwrite(fd, bytes, size, offset);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            return done < 0 ? errno : EIO;
-        }
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-        offset += done;
-    }
-    return 0;
-}
-
 // Copies `size` bytes from `in` at `from` to `out` at `to`: in the kernel, sharing blocks
 // where the file system can, else through a buffer. 0 or the errno of the failure.
 int CopyRange(int in, off_t from, int out, off_t to, std::uint64_t size) {
@@ -69,7 +52,8 @@ int CopyRange(int in, off_t from, int out, off_t to, std::uint64_t size) {
         if (got <= 0) {
             return got < 0 ? errno : EIO;
         }
-        if (const int error = WriteAllAt(out, buffer.data(), static_cast<std::size_t>(got), to)) {
+        if (const int error = WriteAllAt(out, buffer.data(), static_cast<std::size_t>(got),
+                                         static_cast<std::uint64_t>(to))) {
             return error;
         }
         from += got;
