@@ -42,12 +42,12 @@ void PictureView::Load(CarrierImage image) {
 
 void PictureView::ForgetChanges() {
     changes_.Reset();
-    emit pictureUpdated();
+    emit pictureUpdated(true);
 }
 
-void PictureView::Refresh() {
+void PictureView::Refresh(bool settled) {
     update();
-    emit pictureUpdated();
+    emit pictureUpdated(settled);
 }
 
 void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -30,15 +30,17 @@ class PictureView final : public QWidget {
     void BeforeWrite(std::size_t index) { changes_.BeforeWrite(image_, index); }
     // The picture as it is now becomes the reference (it has been saved).
     void ForgetChanges();
-    // Paints the pixels anew, and tells those who show them.
-    void Refresh();
+    // Paints the pixels anew, and tells those who show them; `settled` when a run has
+    // reached a point worth showing in full (its end, a dialog), not one of its yields.
+    void Refresh(bool settled);
 
   signals:
     void doubleClicked();
     // Another picture was loaded.
     void pictureReplaced();
-    // Pixels, or the reference for what changed, may have changed.
-    void pictureUpdated();
+    // Pixels, or the reference for what changed, may have changed. While a run goes on,
+    // `settled` is false: figures over every changed pixel can wait for the next paint.
+    void pictureUpdated(bool settled);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -70,9 +70,16 @@ PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
     });
     repaintLater_.setSingleShot(true);
     connect(&repaintLater_, &QTimer::timeout, this, [this] { Repaint(); });
-    connect(&view, &PictureView::pictureUpdated, this, [this] {
-        if (isVisible()) {
-            ShowFigures();
+    // The figures walk every changed pixel: during a run they follow the throttled
+    // repaints, not every yield; at its end they are shown at once.
+    connect(&view, &PictureView::pictureUpdated, this, [this](bool settled) {
+        if (!isVisible()) {
+            return;
+        }
+        if (settled) {
+            repaintLater_.stop();
+            Repaint();
+        } else {
             RepaintSoon();
         }
     });
@@ -130,6 +137,7 @@ void PictureWindow::RepaintSoon() {
 }
 
 void PictureWindow::Repaint() {
+    ShowFigures();
     canvas_->viewport()->update();
     sinceRepaint_.start();
 }

@@ -134,7 +134,7 @@ void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
         ShowSelection();
     }
     widgets_.lengthCounter->setText(QString::number(message_.Length()));
-    widgets_.pictureView->Refresh();
+    widgets_.pictureView->Refresh(messageShowing == MessageShowing::kAlways);
 }
 
 bool WindowCommandHost::MessageShowIsCheapNow() const {
