@@ -18,9 +18,9 @@
 #include <memory>
 
 #include "platform/testing/fake_platform.h"
-#include "ui/live_message_check.h"
-#include "ui/main_window.h"
-#include "ui/window_command_host.h"
+#include "ui/message/live_message_check.h"
+#include "ui/window/main_window.h"
+#include "ui/window/window_command_host.h"
 
 namespace zarventa {
 namespace {

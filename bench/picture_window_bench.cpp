@@ -20,9 +20,9 @@
 #include "files/picture_file.h"
 #include "platform/testing/fake_platform.h"
 #include "tests/support/noisy_carrier.h"
-#include "ui/main_window.h"
-#include "ui/picture_canvas.h"
-#include "ui/picture_window.h"
+#include "ui/window/main_window.h"
+#include "ui/picture/picture_canvas.h"
+#include "ui/picture/picture_window.h"
 
 namespace zarventa {
 namespace {

@@ -24,10 +24,10 @@
 #include "platform/testing/fake_platform.h"
 #include "platform/throttled_event_yield.h"
 #include "tests/support/noisy_carrier.h"
-#include "ui/main_window.h"
-#include "ui/picture_canvas.h"
-#include "ui/picture_window.h"
-#include "ui/window_command_host.h"
+#include "ui/window/main_window.h"
+#include "ui/picture/picture_canvas.h"
+#include "ui/picture/picture_window.h"
+#include "ui/window/window_command_host.h"
 
 namespace zarventa {
 namespace {

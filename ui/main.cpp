@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/qt_platform_services.h"
-#include "ui/app_icon.h"
-#include "ui/main_window.h"
-#include "ui/program_arguments.h"
+#include "ui/window/app_icon.h"
+#include "ui/window/main_window.h"
+#include "ui/window/program_arguments.h"
 
 namespace {
 

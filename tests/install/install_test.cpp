@@ -18,7 +18,7 @@
 #include "files/picture_file.h"
 #include "platform/help_documents.h"
 #include "tests/support/test_files.h"
-#include "ui/help_commands.h"
+#include "ui/window/help_commands.h"
 
 namespace zarventa {
 namespace {

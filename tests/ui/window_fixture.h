@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/testing/fake_platform.h"
-#include "ui/main_window.h"
-#include "ui/picture_view.h"
-#include "ui/window_command_host.h"
+#include "ui/window/main_window.h"
+#include "ui/picture/picture_view.h"
+#include "ui/window/window_command_host.h"
 
 namespace zarventa::testing {
 

@@ -1,0 +1,200 @@
+#include "ui/message/live_message_check.h"
+
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QToolTip>
+#include <algorithm>
+
+#include "ui/message/message_box_text.h"
+#include "ui/picture/picture_view.h"
+#include "ui/window/window_command_host.h"
+
+namespace zarventa {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString QStringOf(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Count(std::uint64_t count, const QString& one, const QString& many) {
+    return QString::number(count) + u' ' + (count == 1 ? one : many);
+}
+
+QTextCharFormat MarkFormat() {
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    format.setUnderlineColor(Qt::red);
+    return format;
+}
+
+QString CounterToolTip(std::size_t symbols, const KeywordRoom& room,
+                       const std::optional<EncodeRefusal>& refusal, std::size_t marks) {
+    QString tip = u"The message has "_s + Count(symbols, u"symbol"_s, u"symbols"_s);
+    if (room.refusal) {
+        return tip + u"; the keyword cannot be used: "_s + QStringOf(room.refusal->text);
+    }
+    const std::uint64_t fit = room.room.SymbolsThatFit();
+    tip += u"; "_s + Count(fit, u"fits"_s, u"fit"_s) + u" with this keyword in this picture."_s;
+    if (refusal) {
+        tip += u"\n"_s + QStringOf(refusal->text);
+    }
+    if (marks > LiveMessageCheck::kMostMarksShown) {
+        tip += u"\nOnly the first %1 of the %2 places that cannot be hidden are underlined."_s
+                   .arg(LiveMessageCheck::kMostMarksShown)
+                   .arg(marks);
+    }
+    return tip;
+}
+
+}  // namespace
+
+LiveMessageCheck::LiveMessageCheck(QPlainTextEdit& messageBox, const QLineEdit& keywordBox,
+                                   QLabel& lengthCounter, const WindowCommandHost& host,
+                                   const PictureView& pictureView)
+    : QObject(&messageBox),
+      messageBox_(messageBox),
+      keywordBox_(keywordBox),
+      lengthCounter_(lengthCounter),
+      host_(host),
+      pictureView_(pictureView),
+      counterPalette_(lengthCounter.palette()) {
+    messageBox_.viewport()->installEventFilter(this);
+}
+
+void LiveMessageCheck::Update() {
+    if (paused_) {
+        return;
+    }
+    const std::u16string& message = host_.Message();
+    const MessageMarks marks = FindMessageMarks(message, kMostMarksShown);
+    ShowMarks(message, marks);
+    ShowCounter(message, marks);
+}
+
+void LiveMessageCheck::Pause() {
+    paused_ = true;
+    ClearMarks();
+    lengthCounter_.setPalette(counterPalette_);
+    lengthCounter_.setToolTip({});
+}
+
+void LiveMessageCheck::Resume() {
+    paused_ = false;
+    Update();
+}
+
+const KeywordRoom& LiveMessageCheck::RoomNow() {
+    const CarrierImage& carrier = pictureView_.Image();
+    RoomKey key{keywordBox_.text(), carrier.Width(), carrier.Height()};
+    if (key != roomKey_) {
+        room_ = RoomForKeyword(key.keyword.toStdU16String(), carrier);
+        roomKey_ = std::move(key);
+    }
+    return room_;
+}
+
+void LiveMessageCheck::ShowMarks(const std::u16string& message, const MessageMarks& marks) {
+    std::vector<std::size_t> ends;
+    ends.reserve(2 * marks.kept.size());
+    for (const MessageMark& mark : marks.kept) {
+        ends.push_back(mark.start);
+        ends.push_back(mark.start + mark.length);
+    }
+    const std::vector<int> inBox = DocumentPositionsOf(message, ends);
+    shown_.clear();
+    for (std::size_t i = 0; i < marks.kept.size(); ++i) {
+        shown_.push_back({marks.kept[i], inBox[2 * i], inBox[2 * i + 1]});
+    }
+
+    // Marks that were there before keep their places as the user types around them
+    // (the box moves their cursors along): nothing to change then.
+    const bool same = std::ranges::equal(
+        selections_, shown_, [](const QTextEdit::ExtraSelection& selection, const ShownMark& mark) {
+            return selection.cursor.selectionStart() == mark.documentStart &&
+                   selection.cursor.selectionEnd() == mark.documentEnd;
+        });
+    if (same) {
+        return;
+    }
+    QTextDocument* document = messageBox_.document();
+    const int end = std::max(0, document->characterCount() - 1);
+    static const QTextCharFormat kFormat = MarkFormat();
+    selections_.clear();
+    selections_.reserve(static_cast<qsizetype>(shown_.size()));
+    for (const ShownMark& mark : shown_) {
+        QTextCursor cursor(document);
+        cursor.setPosition(std::min(mark.documentStart, end));
+        cursor.setPosition(std::min(mark.documentEnd, end), QTextCursor::KeepAnchor);
+        selections_.append({cursor, kFormat});
+    }
+    messageBox_.setExtraSelections(selections_);
+}
+
+void LiveMessageCheck::ShowCounter(const std::u16string& message, const MessageMarks& marks) {
+    const KeywordRoom& room = RoomNow();
+    const auto refusal = EncodeRefusalFrom(room, message, marks, pictureView_.Image());
+    QPalette palette = counterPalette_;
+    if (refusal) {
+        palette.setColor(QPalette::WindowText, Qt::red);
+    }
+    if (palette != lengthCounter_.palette()) {
+        lengthCounter_.setPalette(palette);
+    }
+    lengthCounter_.setToolTip(CounterToolTip(marks.symbols, room, refusal, marks.count));
+}
+
+void LiveMessageCheck::ClearMarks() {
+    shown_.clear();
+    if (!selections_.isEmpty()) {
+        selections_.clear();
+        messageBox_.setExtraSelections({});
+    }
+}
+
+const LiveMessageCheck::ShownMark* LiveMessageCheck::MarkAtDocumentPosition(int position) const {
+    const auto after = std::ranges::upper_bound(shown_, position, {}, &ShownMark::documentStart);
+    if (after == shown_.begin()) {
+        return nullptr;
+    }
+    const ShownMark& candidate = *std::prev(after);
+    return position < candidate.documentEnd ? &candidate : nullptr;
+}
+
+QString LiveMessageCheck::ToolTipAt(const QPoint& viewportPoint) const {
+    if (paused_ || shown_.empty()) {
+        return {};
+    }
+    // The cursor lands between characters: the character under the point is the one
+    // before it when the point lies left of the cursor.
+    const QTextCursor cursor = messageBox_.cursorForPosition(viewportPoint);
+    const int position = cursor.position();
+    const bool before = viewportPoint.x() < messageBox_.cursorRect(cursor).center().x();
+    const ShownMark* mark = MarkAtDocumentPosition(before ? position - 1 : position);
+    if (mark == nullptr) {
+        return {};
+    }
+    return QStringOf(MarkRefusal(host_.Message(), mark->mark).text);
+}
+
+bool LiveMessageCheck::eventFilter(QObject* watched, QEvent* event) {
+    const auto* help =
+        event->type() == QEvent::ToolTip ? dynamic_cast<QHelpEvent*>(event) : nullptr;
+    if (help != nullptr) {
+        const QString tip = ToolTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, messageBox_.viewport());
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace zarventa

@@ -1,0 +1,41 @@
+#include "ui/message/message_mirror.h"
+
+#include <utility>
+
+namespace zarventa {
+
+std::u16string MessageMirror::Slice(std::size_t start, std::size_t length) const {
+    if (start >= text_.size()) {
+        return {};
+    }
+    return text_.substr(start, length);
+}
+
+void MessageMirror::Set(std::u16string_view text) {
+    text_.assign(text);
+    TextReplaced();
+}
+
+void MessageMirror::Append(std::u16string_view piece) {
+    text_.append(piece);
+    TextReplaced();
+}
+
+void MessageMirror::TextReplaced() {
+    // As in a text box whose whole text is set: the caret goes to the start.
+    textPending_ = true;
+    selection_ = {};
+    selectionPending_ = false;
+}
+
+void MessageMirror::Select(std::size_t start, std::size_t length) {
+    selection_ = {start, length};
+    selectionPending_ = true;
+}
+
+void MessageMirror::TakeFromBox(std::u16string text) {
+    text_ = std::move(text);
+    textPending_ = false;
+}
+
+}  // namespace zarventa

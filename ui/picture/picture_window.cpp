@@ -1,0 +1,153 @@
+#include "ui/picture/picture_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/picture/change_figures_text.h"
+#include "ui/picture/picture_canvas.h"
+#include "ui/picture/picture_view.h"
+
+namespace zarventa {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The share of the screen that a large picture's window takes at first.
+constexpr double kScreenShare = 0.8;
+constexpr QSize kSmallestWindow{320, 240};
+// During a run the picture changes at every hand-over of events (about every 8 ms);
+// painting a large picture that often would take much of the run's time.
+constexpr int kRepaintIntervalMs = 200;
+
+}  // namespace
+
+PictureWindow& PictureWindow::Open(const PictureView& view, QWidget& owner) {
+    auto* window = owner.findChild<PictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (window == nullptr) {
+        window = new PictureWindow(view, owner);
+        window->PlaceBeside(owner);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return *window;
+}
+
+PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
+    : QWidget(&owner, Qt::Window), view_(view) {
+    setObjectName(u"picture window"_s);
+    // The program ends when its main window closes, whether this one is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    canvas_ = new PictureCanvas(view, this);
+    canvas_->setObjectName(u"picture"_s);
+    showChanges_ = new QCheckBox(u"&Show changes"_s, this);
+    showChanges_->setObjectName(u"show changes"_s);
+    figures_ = new QLabel(this);
+    figures_->setObjectName(u"change figures"_s);
+    figures_->setToolTip(
+        u"Compared with the picture as it was last opened or saved.  PSNR is over all "
+        u"pixels and their three channels."_s);
+    figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(canvas_, 1);
+    layout->addWidget(showChanges_);
+    layout->addWidget(figures_);
+
+    AddZoomKeys();
+    connect(showChanges_, &QCheckBox::toggled, canvas_, &PictureCanvas::SetMarkingChanges);
+    connect(canvas_, &PictureCanvas::zoomChanged, this, [this] { ShowTitle(); });
+    connect(&view, &PictureView::pictureReplaced, this, [this] {
+        canvas_->FitToWindow();
+        ShowFigures();
+    });
+    repaintLater_.setSingleShot(true);
+    connect(&repaintLater_, &QTimer::timeout, this, [this] { Repaint(); });
+    // The figures walk every changed pixel: during a run they follow the throttled
+    // repaints, not every yield; at its end they are shown at once.
+    connect(&view, &PictureView::pictureUpdated, this, [this](bool settled) {
+        if (!isVisible()) {
+            return;
+        }
+        if (settled) {
+            repaintLater_.stop();
+            Repaint();
+        } else {
+            RepaintSoon();
+        }
+    });
+    ShowFigures();
+    ShowTitle();
+    canvas_->setFocus();
+}
+
+void PictureWindow::AddZoomKeys() {
+    const auto add = [this](const QList<QKeySequence>& keys, void (PictureCanvas::*zoom)()) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, canvas_, zoom);
+        addAction(action);
+    };
+    // Ctrl+= as well, since "+" needs Shift on many keyboards.
+    add({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &PictureCanvas::ZoomIn);
+    add({QKeySequence::ZoomOut}, &PictureCanvas::ZoomOut);
+    add({QKeySequence(Qt::CTRL | Qt::Key_0)}, &PictureCanvas::ActualSize);
+}
+
+void PictureWindow::PlaceBeside(const QWidget& owner) {
+    const CarrierImage& image = view_.Image();
+    const QScreen* screen = owner.screen();
+    const QSize available =
+        screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
+    const QSize room(static_cast<int>(available.width() * kScreenShare),
+                     static_cast<int>(available.height() * kScreenShare));
+    // The picture at 100 % with room for the switch and the figures, when that fits.
+    const QSize wanted(image.Width() + 12, image.Height() + 70);
+    resize(std::clamp(wanted.width(), kSmallestWindow.width(), room.width()),
+           std::clamp(wanted.height(), kSmallestWindow.height(), room.height()));
+}
+
+void PictureWindow::showEvent(QShowEvent* event) {
+    ShowFigures();
+    QWidget::showEvent(event);
+}
+
+void PictureWindow::ShowFigures() {
+    figures_->setText(ChangeFiguresText(view_.Changes().Figures(view_.Image())));
+}
+
+void PictureWindow::RepaintSoon() {
+    if (repaintLater_.isActive()) {
+        return;
+    }
+    const qint64 since = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : kRepaintIntervalMs;
+    if (since >= kRepaintIntervalMs) {
+        Repaint();
+    } else {
+        repaintLater_.start(static_cast<int>(kRepaintIntervalMs - since));
+    }
+}
+
+void PictureWindow::Repaint() {
+    ShowFigures();
+    canvas_->viewport()->update();
+    sinceRepaint_.start();
+}
+
+void PictureWindow::ShowTitle() {
+    const CarrierImage& image = view_.Image();
+    const QLocale locale;
+    setWindowTitle(u"Picture %1 \u00D7 %2 at %3 %"_s.arg(
+        locale.toString(image.Width()), locale.toString(image.Height()),
+        locale.toString(canvas_->Zoom() * 100, 'g', 4)));
+}
+
+}  // namespace zarventa

@@ -1,0 +1,68 @@
+#pragma once
+
+// Open, Save, Save As and Load Message: pictures and messages between files and the
+// window. A cancelled dialog changes nothing and says nothing; a file that cannot be
+// read or written gets a dialog that names it and says why, and changes nothing. While
+// an Encode or Decode runs, each is refused without any effect.
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include "ui/window/dialog_folder.h"
+
+namespace zarventa {
+
+class FileCommandWindow;
+class FileDialogs;
+class MessageDialogs;
+
+class FileCommands {
+  public:
+    // The dialogs start in `dialogFolder`, then where the user last chose a file.
+    FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
+                 MessageDialogs& messageDialogs, DialogFolder dialogFolder = DialogFolder());
+
+    void Open();
+    // Open after its dialog: opens the picture at `path` (relative to the working
+    // directory when it is not absolute).
+    void OpenFile(const QString& path);
+    void Save();
+    void SaveAs();
+    void LoadMessage();
+    // Load Message after its dialog: loads the message file at `path`.
+    void LoadMessageFile(const QString& path);
+    // Files dropped on the window: one file whose extension begins with "txt" loads as
+    // Load Message would, any other opens as Open would; several are refused with a
+    // dialog, as are links to anything but a file.
+    void OpenDropped(const QList<QUrl>& links);
+
+    // The file that the picture was last opened from or saved to, and that Save writes
+    // over; empty until then, and after opening a picture that is not a bitmap.
+    const QString& PicturePath() const { return picturePath_; }
+    // The file that the picture was last opened from or saved to, whatever its format;
+    // empty until then.
+    const QString& PictureFile() const { return pictureFile_; }
+    // Where the next file dialog starts.
+    const QString& DialogStart() const { return dialogFolder_.Path(); }
+
+  private:
+    // The target that Save's dialog offers: the opened picture's name with the .bmp
+    // extension, when that picture was not a bitmap.
+    QString SuggestedSaveTarget() const;
+    // The name that the save dialog gave, with ".bmp" added when it has no extension;
+    // empty when that makes the name of an existing file that the user will not replace.
+    QString SaveTargetFrom(const QString& chosen);
+    void ShowFailure(const QString& doing, const QString& path, const QString& reason);
+
+    FileCommandWindow& window_;
+    FileDialogs& fileDialogs_;
+    MessageDialogs& messageDialogs_;
+    DialogFolder dialogFolder_;
+    QString picturePath_;
+    // The file that a picture other than a bitmap was opened from.
+    QString openedNonBitmap_;
+    QString pictureFile_;
+};
+
+}  // namespace zarventa

@@ -1,0 +1,254 @@
+#include "ui/window/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
+
+#include "commands/keyword_step.h"
+#include "commands/pixel_count.h"
+#include "commands/version.h"
+#include "platform/help_documents.h"
+#include "ui/window/app_icon.h"
+#include "ui/window/double_click_label.h"
+#include "ui/window/file_commands.h"
+#include "ui/window/file_drop_filter.h"
+#include "ui/window/help_commands.h"
+#include "ui/message/live_message_check.h"
+#include "ui/message/message_box.h"
+#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_window.h"
+#include "ui/window/pixel_counter_tip.h"
+#include "ui/window/window_command_host.h"
+#include "ui/window/window_layout.h"
+#include "ui/window/window_shortcut_guard.h"
+
+namespace zarventa {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* objectName, const QRect& geometry) {
+    widget->setObjectName(QString::fromLatin1(objectName));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// The largest size of `font`, down to 6 points, in which the labels' captions fit
+// their fixed width.
+QFont FittingFont(QFont font, std::initializer_list<QString> captions, int width) {
+    for (; font.pointSizeF() > 6; font.setPointSizeF(font.pointSizeF() - 0.5)) {
+        const QFontMetrics metrics(font);
+        if (std::ranges::all_of(captions, [&](const QString& caption) {
+                return metrics.horizontalAdvance(caption) <= width;
+            })) {
+            break;
+        }
+    }
+    return font;
+}
+
+QLabel* CounterLabel(QWidget* parent, const char* objectName, const QRect& geometry) {
+    auto* label = Place(new QLabel(u"0"_s, parent), objectName, geometry);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidget* parent)
+    : QMainWindow(parent), services_(services), commands_(std::move(commands)) {
+    setObjectName(u"frmSteg"_s);
+    setWindowTitle(u"Zarventa v"_s + QString::fromLatin1(kVersion));
+    setWindowIcon(AppIcon());
+    // The ordinary frame, without a maximize button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    actions_ = AddWindowMenus(*menuBar());
+    BuildControls();
+    host_ = std::make_unique<WindowCommandHost>(
+        HostWidgets{this, keywordBox_, messageBox_, lengthCounter_, pictureView_},
+        services_.messageDialogs, services_.eventYield);
+    const QString programDirectory = QCoreApplication::applicationDirPath();
+    fileCommands_ = std::make_unique<FileCommands>(static_cast<FileCommandWindow&>(*this),
+                                                   services_.fileDialogs, services_.messageDialogs);
+    helpCommands_ =
+        std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
+                                       HelpDocumentDirectories(programDirectory));
+    liveCheck_ =
+        new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, *host_, *pictureView_);
+    GivePixelCounterToolTip(*pixelCounter_, *pictureView_,
+                            [this] { return fileCommands_->PictureFile(); });
+    ConnectCommands();
+
+    resize(layout::kClientArea.width(),
+           menuBar()->heightForWidth(layout::kClientArea.width()) + layout::kClientArea.height());
+    PlaceAtScreenCentre();
+    keywordBox_->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildControls() {
+    // No layout: the controls keep their places whatever the window's size.
+    auto* client = new QWidget(this);
+    client->setObjectName(u"clientArea"_s);
+    setCentralWidget(client);
+    client->setFont(
+        FittingFont(client->font(), {u"Keyword:"_s, u"Message:"_s}, layout::kKeywordLabel.width()));
+
+    keywordLabel_ = Place(new QLabel(u"Keyword:"_s, client), "lblKey", layout::kKeywordLabel);
+    const QString keyword = QString::fromUtf16(kDefaultKeyword.data(), std::ssize(kDefaultKeyword));
+    keywordBox_ = Place(new QLineEdit(keyword, client), "txtKey", layout::kKeywordBox);
+    messageLabel_ =
+        Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
+    messageBox_ = Place(new MessageBox(client), "rtbMsg", layout::kMessageBox);
+    // A tab cannot be hidden in a picture, so Tab moves on instead of typing one.
+    messageBox_->setTabChangesFocus(true);
+    lengthCounter_ = CounterLabel(client, "lblLn", layout::kLengthCounter);
+    pixelCounter_ = CounterLabel(client, "lblLnP", layout::kPixelCounter);
+    pictureView_ = Place(new PictureView(client), "picSteg", layout::kPictureView);
+    pictureView_->hide();
+
+    setTabOrder(pictureView_, keywordBox_);
+    setTabOrder(keywordBox_, messageBox_);
+
+    auto* guard = new WindowShortcutGuard(actions_.Shortcuts(), this);
+    guard->Guard(keywordBox_);
+    guard->Guard(messageBox_);
+}
+
+void MainWindow::ConnectCommands() {
+    connect(actions_.cancel, &QAction::triggered, this, [this] { CancelCurrentOperation(); });
+    connect(actions_.decode, &QAction::triggered, this, [this] { RunCommand(commands_.decode); });
+    connect(actions_.encode, &QAction::triggered, this, [this] { RunCommand(commands_.encode); });
+    connect(actions_.exit, &QAction::triggered, this, [this] { close(); });
+    connect(actions_.open, &QAction::triggered, this, [this] { fileCommands_->Open(); });
+    connect(actions_.save, &QAction::triggered, this, [this] { fileCommands_->Save(); });
+    connect(actions_.saveAs, &QAction::triggered, this, [this] { fileCommands_->SaveAs(); });
+    connect(actions_.loadMessage, &QAction::triggered, this,
+            [this] { fileCommands_->LoadMessage(); });
+    connect(actions_.showPicture, &QAction::triggered, this, [this] { ShowPictureWindow(); });
+    connect(pictureView_, &PictureView::doubleClicked, this, [this] { ShowPictureWindow(); });
+    connect(actions_.about, &QAction::triggered, this, [this] { helpCommands_->About(); });
+    connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
+    connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
+    drops_ = new FileDropFilter(
+        [this] { return running_; },
+        [this](const QList<QUrl>& links) { fileCommands_->OpenDropped(links); }, this);
+    for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(keywordBox_),
+                            messageBox_->viewport()}) {
+        drops_->Watch(target);
+    }
+    connect(messageLabel_, &DoubleClickLabel::doubleClicked, this, [this] { ClearMessage(); });
+    connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] {
+        host_->TakeMessageFromBox();
+        liveCheck_->Update();
+    });
+    connect(keywordBox_, &QLineEdit::textChanged, this, [this] { liveCheck_->Update(); });
+}
+
+void MainWindow::PlaceAtScreenCentre() {
+    const QScreen* where = screen();
+    if (where == nullptr) {
+        return;
+    }
+    const QRect available = where->availableGeometry();
+    move(available.center() - QPoint(width() / 2, height() / 2));
+}
+
+bool MainWindow::ShowPicture(CarrierImage image) {
+    if (running_) {
+        return false;
+    }
+    const QString pixelCount = QString::fromStdU16String(PixelCountText(image));
+    pictureView_->Load(std::move(image));
+    pictureView_->show();
+    pixelCounter_->setText(pixelCount);
+    liveCheck_->Update();
+    return true;
+}
+
+void MainWindow::OpenPictureFile(const QString& path) {
+    fileCommands_->OpenFile(path);
+}
+
+const CarrierImage& MainWindow::Carrier() const {
+    return pictureView_->Image();
+}
+
+void MainWindow::PictureSaved() {
+    pictureView_->ForgetChanges();
+}
+
+void MainWindow::ReplaceMessage(std::u16string_view text) {
+    host_->ReplaceMessage(text);
+}
+
+void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
+    if (running_ || !command) {
+        return;
+    }
+    running_ = true;
+    AllowEditing(false);
+    liveCheck_->Pause();
+    host_->BeginRun();
+    command(*host_);
+    if (host_->Abandoned()) {
+        // The window is closed; nothing more is shown or written.
+        QCoreApplication::quit();
+        return;
+    }
+    host_->EndRun();
+    AllowEditing(true);
+    running_ = false;
+    liveCheck_->Resume();
+}
+
+void MainWindow::AllowEditing(bool allowed) {
+    keywordBox_->setReadOnly(!allowed);
+    messageBox_->setReadOnly(!allowed);
+}
+
+void MainWindow::CancelCurrentOperation() {
+    RequestCancel(host_->State());
+}
+
+void MainWindow::ShowPictureWindow() {
+    // Files dropped on the picture window open there too.
+    drops_->Watch(&PictureWindow::Open(*pictureView_, *this));
+}
+
+void MainWindow::ClearMessage() {
+    if (running_ || host_->Message().empty()) {
+        return;
+    }
+    host_->ReplaceMessage(u"");
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing ends the program at once. Keys already on their way to a menu can still
+    // reach it after this, and a command that they chose would show its dialog without
+    // the window and keep the program alive: no item can be chosen any more.
+    for (QAction* action : actions_.All()) {
+        action->setEnabled(false);
+    }
+    // Closing cannot be refused; a running command stops at its next yield.
+    if (running_) {
+        host_->Abandon();
+    }
+    event->accept();
+}
+
+}  // namespace zarventa

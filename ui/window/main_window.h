@@ -1,0 +1,95 @@
+#pragma once
+
+// The main window, frmSteg: keyword and message boxes, the two counters, the picture
+// view and the three menus. It hosts the Encode and Decode commands and runs one at a
+// time; while one runs, the other commands that change the picture, the keyword or the
+// message are refused and both boxes are read-only, so a run never sees its input
+// change under it. Cancel, Exit, closing and the Help menu stay available. The file
+// commands and the Help menu live in FileCommands and HelpCommands.
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "platform/platform_services.h"
+#include "ui/window/file_command_window.h"
+#include "ui/window/window_commands.h"
+#include "ui/window/window_menus.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace zarventa {
+
+class DoubleClickLabel;
+class FileCommands;
+class FileDropFilter;
+class HelpCommands;
+class LiveMessageCheck;
+class PictureView;
+class WindowCommandHost;
+
+class MainWindow final : public QMainWindow, private FileCommandWindow {
+    Q_OBJECT
+
+  public:
+    MainWindow(PlatformServices services, WindowCommands commands = StandardWindowCommands(),
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Loads `image` into the picture view as the carrier, shows the view and its pixel
+    // count. Refused while a command runs.
+    bool ShowPicture(CarrierImage image) override;
+
+    // Opens the picture at `path` as File > Open does once its dialog has chosen it.
+    // Refused while a command runs.
+    void OpenPictureFile(const QString& path);
+
+    bool Running() const { return running_; }
+    WindowCommandHost& Host() { return *host_; }
+    const WindowActions& Actions() const { return actions_; }
+    const FileCommands& Files() const { return *fileCommands_; }
+    LiveMessageCheck& LiveCheck() { return *liveCheck_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // What the file commands take from the window.
+    QWidget* DialogParent() override { return this; }
+    bool CommandRunning() const override { return running_; }
+    const CarrierImage& Carrier() const override;
+    void PictureSaved() override;
+    void ReplaceMessage(std::u16string_view text) override;
+
+    void BuildControls();
+    void ConnectCommands();
+    void PlaceAtScreenCentre();
+    void RunCommand(const std::function<void(CommandHost&)>& command);
+    void AllowEditing(bool allowed);
+    void CancelCurrentOperation();
+    void ShowPictureWindow();
+    void ClearMessage();
+
+    PlatformServices services_;
+    WindowCommands commands_;
+    WindowActions actions_;
+
+    QLabel* keywordLabel_ = nullptr;
+    QLineEdit* keywordBox_ = nullptr;
+    DoubleClickLabel* messageLabel_ = nullptr;
+    QPlainTextEdit* messageBox_ = nullptr;
+    QLabel* lengthCounter_ = nullptr;
+    QLabel* pixelCounter_ = nullptr;
+    PictureView* pictureView_ = nullptr;
+    FileDropFilter* drops_ = nullptr;
+
+    std::unique_ptr<WindowCommandHost> host_;
+    std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<HelpCommands> helpCommands_;
+    LiveMessageCheck* liveCheck_ = nullptr;  // a child of the message box
+    bool running_ = false;
+};
+
+}  // namespace zarventa

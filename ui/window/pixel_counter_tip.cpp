@@ -1,0 +1,56 @@
+#include "ui/window/pixel_counter_tip.h"
+
+#include <QDir>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QToolTip>
+#include <utility>
+
+#include "ui/picture/picture_view.h"
+
+namespace zarventa {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PixelCounterTip final : public QObject {
+  public:
+    PixelCounterTip(QLabel& counter, const PictureView& view, std::function<QString()> file)
+        : QObject(&counter), counter_(counter), view_(view), file_(std::move(file)) {
+        counter.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* help =
+            event->type() == QEvent::ToolTip ? dynamic_cast<QHelpEvent*>(event) : nullptr;
+        if (help != nullptr) {
+            QToolTip::showText(help->globalPos(), PixelCounterToolTip(view_.Image(), file_()),
+                               &counter_);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QLabel& counter_;
+    const PictureView& view_;
+    std::function<QString()> file_;
+};
+
+}  // namespace
+
+QString PixelCounterToolTip(const CarrierImage& picture, const QString& file) {
+    const QString size = u"%1 \u00d7 %2 pixels"_s.arg(picture.Width()).arg(picture.Height());
+    if (file.isEmpty()) {
+        return size + u"\nNot opened from a file and not saved yet."_s;
+    }
+    return size + u'\n' + QDir::toNativeSeparators(file);
+}
+
+void GivePixelCounterToolTip(QLabel& counter, const PictureView& view,
+                             std::function<QString()> file) {
+    new PixelCounterTip(counter, view, std::move(file));
+}
+
+}  // namespace zarventa

@@ -1,0 +1,68 @@
+#include "ui/window/program_arguments.h"
+
+#include "commands/version.h"
+
+namespace zarventa {
+namespace {
+
+ProgramArguments UsageError(std::string error) {
+    ProgramArguments result;
+    result.action = ProgramArguments::Action::kUsageError;
+    result.error = std::move(error);
+    return result;
+}
+
+}  // namespace
+
+std::string ProgramHelpText() {
+    return R"(Usage: zarventa [PICTURE]
+       zarventa --help | --version
+
+Opens the Zarventa window, which hides a short text message in the pixels of a
+picture, with a keyword, and reads it back.
+
+With PICTURE, the window opens that picture as soon as it is shown, as File > Open
+would: a Windows bitmap, or a PNG, JPEG or PBM/PGM/PPM picture. A picture that
+cannot be opened gets a dialog that says why. A name that starts with "-" follows
+"--".
+
+Options:
+  --help     print this help and exit
+  --version  print the version and exit
+
+zarventa-cli does the same work from the command line: see zarventa-cli --help.
+)";
+}
+
+std::string ProgramVersionText() {
+    return std::string("zarventa ") + kVersion + "\n";
+}
+
+ProgramArguments ParseProgramArguments(std::span<const std::string> args) {
+    ProgramArguments result;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (!isOption) {
+            if (arg.empty()) {
+                return UsageError("the picture's name is empty");
+            }
+            if (result.picture) {
+                return UsageError("only one picture can be opened, but " + *result.picture +
+                                  " and " + arg + " were given");
+            }
+            result.picture = arg;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            return {ProgramArguments::Action::kHelp, std::nullopt, {}};
+        } else if (arg == "--version") {
+            return {ProgramArguments::Action::kVersion, std::nullopt, {}};
+        } else {
+            return UsageError("unknown option " + arg);
+        }
+    }
+    return result;
+}
+
+}  // namespace zarventa

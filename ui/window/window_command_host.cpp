@@ -1,0 +1,175 @@
+#include "ui/window/window_command_host.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <algorithm>
+#include <limits>
+
+#include "commands/progress_caption.h"
+#include "platform/event_yield.h"
+#include "platform/message_dialogs.h"
+#include "ui/message/message_box_text.h"
+#include "ui/picture/picture_view.h"
+
+namespace zarventa {
+namespace {
+
+// A long message makes the box slow to take new text (it lays out the whole
+// paragraph). During a run the box is then refreshed only after the command has had
+// this many times the last refresh's cost to itself, which bounds what the refreshes
+// take from the run to about a tenth. A short message is still refreshed at every
+// hand-over of events.
+constexpr qint64 kCommandShareOfRefresh = 10;
+
+int ClampedInt(std::size_t value) {
+    return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
+}
+
+QString QStringOf(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+WindowCommandHost::WindowCommandHost(HostWidgets widgets, MessageDialogs& dialogs,
+                                     EventYield& eventYield)
+    : widgets_(widgets),
+      dialogs_(dialogs),
+      eventYield_(eventYield),
+      boxWriter_(*widgets.messageBox) {}
+
+CarrierImage& WindowCommandHost::Carrier() {
+    return widgets_.pictureView->Image();
+}
+
+std::u16string WindowCommandHost::KeywordText() const {
+    return widgets_.keywordBox->text().toStdU16String();
+}
+
+void WindowCommandHost::SetKeywordSelection(std::size_t start, std::size_t length) {
+    widgets_.keywordBox->setSelection(ClampedInt(start), ClampedInt(length));
+}
+
+void WindowCommandHost::BeforePixelWrite(std::size_t index) {
+    widgets_.pictureView->BeforeWrite(index);
+}
+
+void WindowCommandHost::SetProgress(EncodingProgress progress) {
+    // Called once per symbol: the caption text is written only when it is shown.
+    progress_ = progress;
+    captionPending_ = true;
+}
+
+void WindowCommandHost::ShowDialog(const Dialog& dialog) {
+    if (abandoned_) {
+        return;
+    }
+    ShowAll();
+    dialogs_.Show(widgets_.window,
+                  {QStringOf(dialog.text), QStringOf(dialog.title), dialog.informationIcon});
+}
+
+AfterYield WindowCommandHost::YieldToPendingEvents() {
+    if (abandoned_) {
+        return AfterYield::kAbandon;
+    }
+    if (!eventYield_.Due()) {
+        return AfterYield::kGoOn;
+    }
+    ShowPending(MessageShowing::kWhenCheap);
+    eventYield_.ProcessPending();
+    return abandoned_ ? AfterYield::kAbandon : AfterYield::kGoOn;
+}
+
+std::u16string WindowCommandHost::DecimalSeparator() const {
+    return QLocale().decimalPoint().toStdU16String();
+}
+
+void WindowCommandHost::ReplaceMessage(std::u16string_view text) {
+    message_.Set(text);
+    ShowAll();
+}
+
+void WindowCommandHost::TakeMessageFromBox() {
+    if (writingBox_) {
+        return;
+    }
+    message_.TakeFromBox(MessageFromDocument(*widgets_.messageBox->document()));
+    boxText_ = message_.Text();
+    widgets_.lengthCounter->setText(QString::number(message_.Length()));
+}
+
+void WindowCommandHost::ShowAll() {
+    ShowPending(MessageShowing::kAlways);
+}
+
+void WindowCommandHost::BeginRun() {
+    writingBox_ = true;
+    boxWriter_.BeginRun();
+    writingBox_ = false;
+}
+
+void WindowCommandHost::EndRun() {
+    ShowAll();
+    writingBox_ = true;
+    boxWriter_.EndRun();
+    writingBox_ = false;
+}
+
+void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
+    if (captionPending_) {
+        widgets_.window->setWindowTitle(
+            QStringOf(ProgressCaption(progress_.consumed, progress_.length, DecimalSeparator())));
+        captionPending_ = false;
+    }
+    if (message_.TextPending() &&
+        (messageShowing == MessageShowing::kAlways || MessageShowIsCheapNow())) {
+        ShowMessage();
+    }
+    // A selection refers to the text that the mirror holds: it waits for that text.
+    if (message_.SelectionPending() && !message_.TextPending()) {
+        ShowSelection();
+    }
+    widgets_.lengthCounter->setText(QString::number(message_.Length()));
+    widgets_.pictureView->Refresh(messageShowing == MessageShowing::kAlways);
+}
+
+bool WindowCommandHost::MessageShowIsCheapNow() const {
+    return !sinceMessageShown_.isValid() ||
+           sinceMessageShown_.nsecsElapsed() >= kCommandShareOfRefresh * messageShowCostNs_;
+}
+
+void WindowCommandHost::ShowMessage() {
+    if (message_.Text() == boxText_) {
+        // Often so when a command ends: Encode puts the message back as it found it.
+        // Only the caret moves, as it would with the text set anew.
+        message_.MarkTextShown();
+        widgets_.messageBox->moveCursor(QTextCursor::Start);
+        return;
+    }
+    QElapsedTimer cost;
+    cost.start();
+    writingBox_ = true;
+    boxWriter_.Write(DocumentTextOf(message_.Text()));
+    writingBox_ = false;
+    boxText_ = message_.Text();
+    message_.MarkTextShown();
+    messageShowCostNs_ = cost.nsecsElapsed();
+    sinceMessageShown_.start();
+}
+
+void WindowCommandHost::ShowSelection() {
+    const std::u16string& text = message_.Text();
+    const MessageSelection selection = message_.Selection();
+    QTextCursor cursor(widgets_.messageBox->document());
+    cursor.setPosition(DocumentPositionOf(text, selection.start));
+    cursor.setPosition(DocumentPositionOf(text, selection.start + selection.length),
+                       QTextCursor::KeepAnchor);
+    widgets_.messageBox->setTextCursor(cursor);
+    message_.MarkSelectionShown();
+}
+
+}  // namespace zarventa

@@ -1,0 +1,106 @@
+#pragma once
+
+// The window as the host of the Encode and Decode commands. The commands read and
+// write the message many times per symbol, so the host keeps it as a mirror and brings
+// the message box, the length counter, the caption and the picture view up to date
+// only when events are handed to the toolkit, and when a command ends.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <string>
+
+#include "codec/carrier_image.h"
+#include "commands/command_host.h"
+#include "ui/message/message_box_writer.h"
+#include "ui/message/message_mirror.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace zarventa {
+
+class EventYield;
+class MessageDialogs;
+class PictureView;
+
+struct HostWidgets {
+    QWidget* window = nullptr;
+    QLineEdit* keywordBox = nullptr;
+    QPlainTextEdit* messageBox = nullptr;
+    QLabel* lengthCounter = nullptr;
+    PictureView* pictureView = nullptr;
+};
+
+class WindowCommandHost final : public CommandHost {
+  public:
+    WindowCommandHost(HostWidgets widgets, MessageDialogs& dialogs, EventYield& eventYield);
+
+    OperationState& State() override { return state_; }
+    CarrierImage& Carrier();
+    PixelAccess& Pixels() override { return Carrier(); }
+
+    std::u16string KeywordText() const override;
+    void SetKeywordSelection(std::size_t start, std::size_t length) override;
+
+    std::size_t MessageLength() const override { return message_.Length(); }
+    std::u16string MessageSlice(std::size_t start, std::size_t length) const override {
+        return message_.Slice(start, length);
+    }
+    std::u16string MessageText() const override { return message_.Text(); }
+    void SetMessageText(std::u16string_view text) override { message_.Set(text); }
+    void AppendToMessage(std::u16string_view piece) override { message_.Append(piece); }
+    void SetMessageSelection(std::size_t start, std::size_t length) override {
+        message_.Select(start, length);
+    }
+
+    void BeforePixelWrite(std::size_t index) override;
+    void SetProgress(EncodingProgress progress) override;
+    void ShowDialog(const Dialog& dialog) override;
+    [[nodiscard]] AfterYield YieldToPendingEvents() override;
+
+    std::u16string DecimalSeparator() const override;
+
+    // The window's side.
+
+    const std::u16string& Message() const { return message_.Text(); }
+    // Replaces the message and shows it at once.
+    void ReplaceMessage(std::u16string_view text);
+    // The user changed the message box: the mirror takes its text.
+    void TakeMessageFromBox();
+    // Brings everything on screen up to date with what a command left.
+    void ShowAll();
+    // Around a command's run: the message box shows the run's text in a document of the
+    // run's own, and the user's undo history takes the run's net change as one step.
+    void BeginRun();
+    void EndRun();
+    // The program is ending: a running command stops at its next yield.
+    void Abandon() { abandoned_ = true; }
+    bool Abandoned() const { return abandoned_; }
+
+  private:
+    enum class MessageShowing { kAlways, kWhenCheap };
+    void ShowPending(MessageShowing messageShowing);
+    bool MessageShowIsCheapNow() const;
+    void ShowMessage();
+    void ShowSelection();
+
+    HostWidgets widgets_;
+    MessageDialogs& dialogs_;
+    EventYield& eventYield_;
+    OperationState state_;
+    MessageMirror message_;
+    MessageBoxWriter boxWriter_;
+    // What the message box shows, in the mirror's form.
+    std::u16string boxText_;
+    EncodingProgress progress_;
+    bool captionPending_ = false;
+    bool abandoned_ = false;
+    // Set while the host itself writes into the message box.
+    bool writingBox_ = false;
+    QElapsedTimer sinceMessageShown_;
+    qint64 messageShowCostNs_ = 0;
+};
+
+}  // namespace zarventa
