@@ -3,6 +3,9 @@
 //   build/bench/picture_bench
 // Load: LoadPicture into the carrier, against QImage's load plus conversion to 32-bit
 // RGB. Save: SaveBitmap, against QImage::save as a bitmap; both through QSaveFile.
+// Save as PNG: SavePng (the writer, its check by decoding and the read-back of the file)
+// against QImage::save as PNG through QSaveFile alone; the picture is noise, PNG's
+// worst case.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@
 #include "bitmap/byte_order.h"
 #include "files/carrier_qimage.h"
 #include "files/picture_file.h"
+#include "files/png_file.h"
 #include "tests/support/noisy_carrier.h"
 
 namespace zarventa {
@@ -126,12 +130,32 @@ void SaveQt(benchmark::State& state) {
     }
 }
 
+void SavePngOurs(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!SavePng(Files().carrier, Files().saved).saved) {
+            state.SkipWithError("save failed");
+        }
+    }
+}
+
+void SavePngQt(benchmark::State& state) {
+    for (auto _ : state) {
+        QSaveFile file(Files().saved);
+        if (!file.open(QIODevice::WriteOnly) || !Files().image.save(&file, "PNG") ||
+            !file.commit()) {
+            state.SkipWithError("save failed");
+        }
+    }
+}
+
 BENCHMARK(Load24Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load24Qt)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load8Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load8Qt)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveQt)->Unit(benchmark::kMillisecond);
+BENCHMARK(SavePngOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(SavePngQt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zarventa

@@ -145,7 +145,11 @@ std::string UsageText() {
 Hides a short text message in the pixels of a picture, with a keyword, and reads it back.
 
   encode    hides the message (from --message, --message-file or standard input) in
-            INPUT and writes the result to OUTPUT as a 24-bit bitmap, whatever its name.
+            INPUT and writes the result to OUTPUT: as PNG when its name ends in .png,
+            else as a 24-bit bitmap. A name of a lossy format (.jpg, .jpeg, .webp and
+            the like), whose compression would destroy the hidden message, or of
+            another picture format (.gif, .tif and the like) is refused before
+            anything is read, with exit status 1.
             A message that could not read back as written (a character that cannot be
             hidden, "***" inside, a last "*", more symbols than fit) is refused first.
             OUTPUT is written only when the hidden message reads back exactly; it may
@@ -172,9 +176,9 @@ Message files are UTF-8 (Windows-1252 is understood too), or UTF-16 with its
 byte-order mark, at most 16 MiB. A message can hold the letters a-z and A-Z, the
 digits, the space, line breaks and ! " $ % ' ( ) * + , - . / = ? @ ^
 
-Exit status: 0 success; 1 usage error; 2 a file that cannot be read or written, or
-that is not a picture; 3 the keyword, the picture or the message was refused, or no
-hidden message was found.
+Exit status: 0 success; 1 usage error, or an OUTPUT name that is refused; 2 a file
+that cannot be read or written, or that is not a picture; 3 the keyword, the picture
+or the message was refused, or no hidden message was found.
 )";
 }
 

@@ -15,6 +15,7 @@
 #include "files/bitmap_copy.h"
 #include "files/message_file.h"
 #include "files/message_text.h"
+#include "files/output_format.h"
 #include "files/picture_file.h"
 #include "files/picture_pixels.h"
 
@@ -171,12 +172,21 @@ Failure EncodeIntoCopy(const CliArguments& arguments, CliStreams& streams, std::
 }
 
 Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16string keyword) {
+    // A name of a format that would lose the message, or that is not written, is refused
+    // before anything is read or written.
+    const OutputFormatChoice output = OutputFormatForName(QString::fromLocal8Bit(arguments.output));
+    if (!output.format) {
+        return {kUsageError,
+                "will not write " + arguments.output + ": " + output.refusal.toStdString()};
+    }
     OrFailure<std::u16string> message = ReadMessage(arguments, streams);
     if (!message.value) {
         return message.failure;
     }
-    OrFailure<PicturePixels> input = OpenPixels(
-        arguments.input, streams.wholePictures ? PixelsFor::kWhole : PixelsFor::kCopying);
+    // Only a bitmap output can be a copy of a bitmap input.
+    const bool copying = !streams.wholePictures && *output.format == SavedFormat::kBitmap;
+    OrFailure<PicturePixels> input =
+        OpenPixels(arguments.input, copying ? PixelsFor::kCopying : PixelsFor::kWhole);
     if (!input.value) {
         return input.failure;
     }
@@ -200,7 +210,7 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
         return {kRefused, EncodeUtf8(dialogText)};
     }
     const PictureSaveResult saved =
-        SaveBitmap(*input.value->Loaded(), QString::fromLocal8Bit(arguments.output));
+        SavePicture(*input.value->Loaded(), QString::fromLocal8Bit(arguments.output));
     if (!saved.saved) {
         return OutputFailure(arguments.output, saved.error);
     }

@@ -1,14 +1,14 @@
 #include "commands/pixel_count.h"
 
-#include <cstdint>
-
-#include "codec/pixel_grid.h"
-
 namespace zarventa {
 
+std::uint64_t ExactPixelCount(const CarrierImage& carrier) {
+    return static_cast<std::uint64_t>(carrier.Width()) *
+           static_cast<std::uint64_t>(carrier.Height());
+}
+
 std::u16string PixelCountText(const CarrierImage& carrier) {
-    const float pixelCount = PixelGrid(carrier).PixelCount();
-    const std::string digits = std::to_string(static_cast<std::int64_t>(pixelCount));
+    const std::string digits = std::to_string(ExactPixelCount(carrier));
     return {digits.begin(), digits.end()};
 }
 

@@ -2,14 +2,18 @@
 
 // The text of the window's pixel counter.
 
+#include <cstdint>
 #include <string>
 
 #include "codec/carrier_image.h"
 
 namespace zarventa {
 
-// The carrier's pixel count as the commands see it, in single precision (so 4097 × 4097
-// shows 16785408), always written as plain digits.
+// The carrier's exact pixel count, width × height. (The walk uses the count in single
+// precision, which is exact up to 2^24 and only there.)
+std::uint64_t ExactPixelCount(const CarrierImage& carrier);
+
+// That count written as plain digits: 16785409 for 4097 × 4097.
 std::u16string PixelCountText(const CarrierImage& carrier);
 
 }  // namespace zarventa

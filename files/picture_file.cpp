@@ -118,6 +118,9 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kReaderAllocationLimitMiB);
+    // A photo whose camera was turned opens upright, as viewers show it. Turning swaps
+    // width and height at most, which the size check below does not mind.
+    reader.setAutoTransform(true);
     if (!IsOtherFormat(reader.format())) {
         return Refuse(NotAPicture());
     }

@@ -35,4 +35,26 @@ bool QtMessageDialogs::Ask(QWidget* parent, const MessageDialogRequest& request)
     return box.exec() == QMessageBox::Yes;
 }
 
+UnsavedChangesAnswer QtMessageDialogs::AskAboutUnsavedChanges(
+    QWidget* parent, const UnsavedChangesRequest& request) {
+    QMessageBox box(parent);
+    SetUp(box, {request.text, {}, false});
+    box.setIcon(QMessageBox::Warning);
+    QMessageBox::StandardButtons buttons = QMessageBox::Discard | QMessageBox::Cancel;
+    if (request.saveOffered) {
+        buttons |= QMessageBox::Save;
+    }
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(request.saveOffered ? QMessageBox::Save : QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return UnsavedChangesAnswer::kSave;
+        case QMessageBox::Discard:
+            return UnsavedChangesAnswer::kDiscard;
+        default:
+            return UnsavedChangesAnswer::kCancel;
+    }
+}
+
 }  // namespace zarventa

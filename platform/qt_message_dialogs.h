@@ -4,11 +4,14 @@
 
 namespace zarventa {
 
-// QMessageBox, application modal: an OK button only, or Yes and No for a question.
+// QMessageBox, application modal: an OK button only, Yes and No for a question, or Save,
+// Discard and Cancel before changes are thrown away.
 class QtMessageDialogs final : public MessageDialogs {
   public:
     void Show(QWidget* parent, const MessageDialogRequest& request) override;
     bool Ask(QWidget* parent, const MessageDialogRequest& request) override;
+    UnsavedChangesAnswer AskAboutUnsavedChanges(QWidget* parent,
+                                                const UnsavedChangesRequest& request) override;
 };
 
 }  // namespace zarventa

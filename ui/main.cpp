@@ -1,15 +1,18 @@
 // Zarventa: starts the main window, opens the picture named on the command line in it,
-// and runs until the window closes. --help and --version need no display.
+// and runs until the window closes. --help and --version need no display; without one
+// the program says so in one line.
 
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/qt_platform_services.h"
 #include "ui/window/app_icon.h"
+#include "ui/window/display_guard.h"
 #include "ui/window/main_window.h"
 #include "ui/window/program_arguments.h"
 
@@ -44,7 +47,9 @@ int main(int argc, char** argv) {
     // Qt's own options (such as -style), whatever it is.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    std::optional<zarventa::DisplayGuard> noDisplay(std::in_place);
     QApplication application(qtArgc, qtArgv);
+    noDisplay.reset();
     QApplication::setApplicationName(QStringLiteral("Zarventa"));
     QApplication::setWindowIcon(zarventa::AppIcon());
 

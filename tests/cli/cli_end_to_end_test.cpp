@@ -137,11 +137,51 @@ TEST_F(CliEndToEnd, AnIndependentReaderSeesTheSamePixels) {
 TEST_F(CliEndToEnd, OutputMayBeTheInputAndOtherFormatsAreRead) {
     const QString png = Path("picture.png");
     ASSERT_TRUE(QImage(32, 24, QImage::Format_RGB32).save(png));
-    const QString output = Path("out.png");  // written as a bitmap whatever its name
+    const QString output = Path("out.txt");  // written as a bitmap under any other name
     ASSERT_EQ(Cli({"encode", "--message", "x", png, output}).status, 0);
     EXPECT_TRUE(LoadPicture(output).isBitmap);
     ASSERT_EQ(Cli({"encode", "--message", "in place", picture_, picture_}).status, 0);
     EXPECT_EQ(Cli({"decode", picture_}).out, "in place\n");
+}
+
+TEST_F(CliEndToEnd, APngOutputHoldsThePixelsOfTheBitmapOutputAndDecodes) {
+    const QString bitmap = Path("out.bmp");
+    const QString png = Path("OUT.PNG");
+    for (const QString& output : {bitmap, png}) {
+        ASSERT_EQ(Cli({"encode", "--message", "same pixels", picture_, output}).status, 0);
+    }
+    EXPECT_TRUE(testing::Contents(png).startsWith("\x89PNG\r\n"));
+    const PictureLoadResult fromPng = LoadPicture(png);
+    ASSERT_TRUE(fromPng.carrier);
+    EXPECT_FALSE(fromPng.isBitmap);
+    EXPECT_EQ(*fromPng.carrier, *LoadPicture(bitmap).carrier);
+    EXPECT_EQ(Cli({"decode", png}).out, "same pixels\n");
+    QString why;
+    const std::optional<CarrierImage> pillow = testing::DecodeWithPillow(png, &why);
+    ASSERT_TRUE(pillow) << why.toStdString();
+    EXPECT_EQ(*pillow, *fromPng.carrier);
+}
+
+TEST_F(CliEndToEnd, LossyAndUnwrittenOutputNamesAreRefusedWithNothingWritten) {
+    const QByteArray before = testing::Contents(picture_);
+    for (const char* name : {"out.jpg", "out.JPEG", "out.webp", "out.gif", "out.tif", "out.tiff"}) {
+        const QString output = Path(name);
+        // The message would come from standard input: it is not read either.
+        const CliRun run = Cli({"encode", picture_, output}, "never read");
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_TRUE(run.err.startsWith("zarventa-cli: will not write ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("choose a name ending in .png or .bmp")) << name;
+        EXPECT_FALSE(QFile::exists(output)) << name;
+    }
+    EXPECT_TRUE(Cli({"encode", "--message", "x", picture_, Path("over.jpg")})
+                    .err.contains("JPEG is a lossy format"));
+    // Refused also when OUTPUT is the input itself: the picture stays as it was.
+    const QString jpegInput = Path("photo.jpg");
+    ASSERT_TRUE(QImage(16, 16, QImage::Format_RGB32).save(jpegInput, "jpeg"));
+    const QByteArray photo = testing::Contents(jpegInput);
+    EXPECT_EQ(Cli({"encode", "--message", "x", jpegInput, jpegInput}).status, 1);
+    EXPECT_EQ(testing::Contents(jpegInput), photo);
+    EXPECT_EQ(testing::Contents(picture_), before);
 }
 
 TEST_F(CliEndToEnd, FailuresExitWithTheirStatusAndOneLine) {

@@ -179,6 +179,34 @@ TEST_F(PictureFile, JpegGivesWhatQtDecodes) {
     EXPECT_TRUE(SamePixels(*load.carrier, OpaqueColoursOf(QImage::fromData(jpeg))));
 }
 
+TEST_F(PictureFile, AJpegWithAnOrientationTagOpensUpright) {
+    // Red on the left, blue on the right, stored with the tag "turn a quarter clockwise"
+    // as a camera held upright writes it.
+    QImage image(12, 4, QImage::Format_RGB32);
+    for (int x = 0; x < 12; ++x) {
+        for (int y = 0; y < 4; ++y) {
+            image.setPixel(x, y, x < 6 ? qRgb(250, 0, 0) : qRgb(0, 0, 250));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+
+    const PictureLoadResult load = LoadPicture(Write(QStringLiteral("phone.jpg"), jpeg));
+    ASSERT_TRUE(load.carrier) << load.error.toStdString();
+    ASSERT_EQ(load.carrier->Width(), 4);
+    ASSERT_EQ(load.carrier->Height(), 12);
+    // Turned clockwise, the left half comes to the top.
+    EXPECT_GT(RedOf(load.carrier->ColourAt(1, 1)), 200);
+    EXPECT_LT(BlueOf(load.carrier->ColourAt(1, 1)), 50);
+    EXPECT_GT(BlueOf(load.carrier->ColourAt(2, 10)), 200);
+    EXPECT_LT(RedOf(load.carrier->ColourAt(2, 10)), 50);
+}
+
 // One white pixel; Qt reads GIF here but cannot write it.
 const QByteArray kTinyGif = QByteArray::fromHex(
     "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");

@@ -48,7 +48,7 @@ complete_words '--message|--message-file' encode --key k --mes
 complete_words '--help' capacity --key-file key -
 complete_words '--help|--key|--key-file' encode --message hi --message-file notes.txt -
 complete_words "$all_pictures" encode ''
-complete_words 'a.bmp|folder|with space.bmp' encode c.jpg ''
+complete_words 'B.PNG|a.bmp|folder|with space.bmp' encode c.jpg ''
 complete_words '' encode c.jpg out.bmp ''
 complete_words "$all_pictures" decode ''
 complete_words "$all_pictures" capacity --key secret ''

@@ -146,6 +146,63 @@ TEST(QtMessageDialogs, AsksWithYesAndNoWhereNoIsTheDefault) {
     }
 }
 
+TEST(QtMessageDialogs, AsksAboutUnsavedChangesWithSaveDiscardAndCancel) {
+    enum class Press { kSave, kDiscard, kCancel, kEscape, kReturn };
+    const struct {
+        Press press;
+        bool saveOffered;
+        UnsavedChangesAnswer expected;
+    } cases[] = {
+        {Press::kSave, true, UnsavedChangesAnswer::kSave},
+        {Press::kDiscard, true, UnsavedChangesAnswer::kDiscard},
+        {Press::kCancel, true, UnsavedChangesAnswer::kCancel},
+        {Press::kEscape, true, UnsavedChangesAnswer::kCancel},
+        {Press::kReturn, true, UnsavedChangesAnswer::kSave},
+        {Press::kDiscard, false, UnsavedChangesAnswer::kDiscard},
+        {Press::kReturn, false, UnsavedChangesAnswer::kCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.press));
+        ShownBox shown;
+        Qt::TextFormat format = Qt::AutoText;
+        bool hasSave = false;
+        QTimer::singleShot(0, qApp, [&, press = c.press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = {box->windowTitle(), box->text(), box->icon(), box->isModal(),
+                     static_cast<int>(box->buttons().size())};
+            format = box->textFormat();
+            hasSave = box->button(QMessageBox::Save) != nullptr;
+            switch (press) {
+                case Press::kSave:
+                    box->button(QMessageBox::Save)->click();
+                    break;
+                case Press::kDiscard:
+                    box->button(QMessageBox::Discard)->click();
+                    break;
+                case Press::kCancel:
+                    box->button(QMessageBox::Cancel)->click();
+                    break;
+                case Press::kEscape:
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    break;
+                case Press::kReturn:
+                    QTest::keyClick(box, Qt::Key_Return);
+                    break;
+            }
+        });
+        QtMessageDialogs dialogs;
+        const QString text = u"<b>Unsaved</b> changes.  Save them?"_s;
+        EXPECT_EQ(dialogs.AskAboutUnsavedChanges(nullptr, {text, c.saveOffered}), c.expected);
+        EXPECT_EQ(shown.title, u"Zarventa");
+        EXPECT_EQ(shown.text, text);
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_TRUE(shown.modal);
+        EXPECT_EQ(hasSave, c.saveOffered);
+        EXPECT_EQ(shown.buttons, c.saveOffered ? 3 : 2);
+    }
+}
+
 struct ShownFileDialog {
     QString title;
     QStringList nameFilters;

@@ -61,4 +61,21 @@ ChangeFigures PictureChanges::Figures(const CarrierImage& carrier) const {
     return figures;
 }
 
+bool PictureChanges::Any(const CarrierImage& carrier) const {
+    return std::ranges::any_of(originals_, [&carrier](const Original& original) {
+        return carrier.ColourAtIndex(original.index) != original.colour;
+    });
+}
+
+void PictureChanges::Revert(CarrierImage& carrier) {
+    const std::size_t pixels =
+        static_cast<std::size_t>(carrier.Width()) * static_cast<std::size_t>(carrier.Height());
+    for (const Original& original : originals_) {
+        if (original.index < pixels) {
+            carrier.SetColourAtIndex(original.index, original.colour);
+        }
+    }
+    Reset();
+}
+
 }  // namespace zarventa

@@ -35,6 +35,13 @@ class PictureChanges {
 
     ChangeFigures Figures(const CarrierImage& carrier) const;
 
+    // Whether any pixel of `carrier` now differs from the reference.
+    bool Any(const CarrierImage& carrier) const;
+
+    // Gives every written pixel of `carrier` its colour in the reference back, and takes
+    // the picture so restored as the reference.
+    void Revert(CarrierImage& carrier);
+
     // Calls `visit(x, y)` for every pixel whose colour now differs from the reference.
     template <typename Visit>
     void ForEachChangedPixel(const CarrierImage& carrier, Visit&& visit) const {

@@ -45,6 +45,12 @@ void PictureView::ForgetChanges() {
     emit pictureUpdated(true);
 }
 
+void PictureView::RevertChanges() {
+    changes_.Revert(image_);
+    update();
+    emit pictureUpdated(true);
+}
+
 void PictureView::Refresh(bool settled) {
     update();
     emit pictureUpdated(settled);

@@ -30,6 +30,10 @@ class PictureView final : public QWidget {
     void BeforeWrite(std::size_t index) { changes_.BeforeWrite(image_, index); }
     // The picture as it is now becomes the reference (it has been saved).
     void ForgetChanges();
+    // Whether the picture differs from the reference.
+    bool HasChanges() const { return changes_.Any(image_); }
+    // Gives every changed pixel its colour in the reference back.
+    void RevertChanges();
     // Paints the pixels anew, and tells those who show them; `settled` when a run has
     // reached a point worth showing in full (its end, a dialog), not one of its yields.
     void Refresh(bool settled);

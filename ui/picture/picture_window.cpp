@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -55,14 +57,28 @@ PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
         u"pixels and their three channels."_s);
     figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    revert_ = new QPushButton(u"&Revert"_s, this);
+    revert_->setObjectName(u"revert"_s);
+    revert_->setAccessibleName(u"Revert"_s);
+    revert_->setAccessibleDescription(
+        u"Gives every changed pixel back the colour it had when the picture was last opened "
+        u"or saved."_s);
+    revert_->setToolTip(revert_->accessibleDescription());
+    revert_->setAutoDefault(false);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(canvas_, 1);
-    layout->addWidget(showChanges_);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(showChanges_);
+    controls->addStretch(1);
+    controls->addWidget(revert_);
+    layout->addLayout(controls);
     layout->addWidget(figures_);
 
     AddZoomKeys();
     connect(showChanges_, &QCheckBox::toggled, canvas_, &PictureCanvas::SetMarkingChanges);
+    connect(revert_, &QPushButton::clicked, this, &PictureWindow::revertRequested);
     connect(canvas_, &PictureCanvas::zoomChanged, this, [this] { ShowTitle(); });
     connect(&view, &PictureView::pictureReplaced, this, [this] {
         canvas_->FitToWindow();
@@ -121,7 +137,9 @@ void PictureWindow::showEvent(QShowEvent* event) {
 }
 
 void PictureWindow::ShowFigures() {
-    figures_->setText(ChangeFiguresText(view_.Changes().Figures(view_.Image())));
+    const ChangeFigures figures = view_.Changes().Figures(view_.Image());
+    figures_->setText(ChangeFiguresText(figures));
+    revert_->setEnabled(figures.changedPixels > 0);
 }
 
 void PictureWindow::RepaintSoon() {

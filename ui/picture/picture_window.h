@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 
 namespace zarventa {
 
@@ -26,6 +27,10 @@ class PictureWindow final : public QWidget {
     static PictureWindow& Open(const PictureView& view, QWidget& owner);
 
     PictureCanvas& Canvas() { return *canvas_; }
+
+  signals:
+    // The user asked to give every changed pixel its colour as last opened or saved.
+    void revertRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -44,6 +49,7 @@ class PictureWindow final : public QWidget {
     PictureCanvas* canvas_ = nullptr;
     QCheckBox* showChanges_ = nullptr;
     QLabel* figures_ = nullptr;
+    QPushButton* revert_ = nullptr;
     QTimer repaintLater_;
     QElapsedTimer sinceRepaint_;
 };

@@ -27,6 +27,8 @@ class FileCommandWindow {
     // The picture has been written to a file: what it holds now is what later changes
     // are measured against.
     virtual void PictureSaved() = 0;
+    // Whether the picture differs from what it was when last opened or saved.
+    virtual bool HasUnsavedChanges() const = 0;
     // Replaces the message and shows it at once.
     virtual void ReplaceMessage(std::u16string_view text) = 0;
 };

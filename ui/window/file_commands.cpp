@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "files/message_file.h"
+#include "files/output_format.h"
 #include "files/picture_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_dialogs.h"
@@ -25,6 +26,11 @@ FileDialogRequest DialogRequest(FileDialogRequest::Kind kind, const QString& tit
     return request;
 }
 
+// Listed after the filters of the known kinds, for a file whose name says nothing.
+QString AllFiles() {
+    return u"All files (*)"_s;
+}
+
 QString QStringOf(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
@@ -39,7 +45,7 @@ FileCommands::FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
       dialogFolder_(std::move(dialogFolder)) {}
 
 void FileCommands::Open() {
-    if (window_.CommandRunning()) {
+    if (window_.CommandRunning() || !AskBeforeThrowingAway()) {
         return;
     }
     FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Picture"_s,
@@ -47,15 +53,23 @@ void FileCommands::Open() {
     if (const QString others = OtherPicturesFilter(); !others.isEmpty()) {
         request.moreFilters << others;
     }
+    request.moreFilters << AllFiles();
     const QString path = fileDialogs_.Choose(window_.DialogParent(), request);
     if (path.isEmpty()) {
         return;
     }
     dialogFolder_.Remember(path);
-    OpenFile(path);
+    LoadAndShow(path);
 }
 
 void FileCommands::OpenFile(const QString& chosen) {
+    if (window_.CommandRunning() || !AskBeforeThrowingAway()) {
+        return;
+    }
+    LoadAndShow(chosen);
+}
+
+void FileCommands::LoadAndShow(const QString& chosen) {
     if (window_.CommandRunning()) {
         return;
     }
@@ -76,14 +90,16 @@ void FileCommands::OpenFile(const QString& chosen) {
     window_.ReplaceMessage(u"");
 }
 
-void FileCommands::Save() {
+bool FileCommands::Save() {
     if (window_.CommandRunning()) {
-        return;
+        return false;
     }
     QString target = picturePath_;
     if (target.isEmpty()) {
         FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kSave, u"Save Bitmap"_s,
                                                   u"Bitmap|*.bmp"_s, dialogFolder_.Path());
+        // The name decides the format: a PNG keeps every pixel as a bitmap does.
+        request.moreFilters << u"PNG|*.png"_s;
         if (!openedNonBitmap_.isEmpty()) {
             const QFileInfo opened(openedNonBitmap_);
             request.initialDirectory = opened.absolutePath();
@@ -91,23 +107,24 @@ void FileCommands::Save() {
         }
         const QString chosen = fileDialogs_.Choose(window_.DialogParent(), request);
         if (chosen.isEmpty()) {
-            return;
+            return false;
         }
         dialogFolder_.Remember(chosen);
         target = SaveTargetFrom(chosen);
         if (target.isEmpty()) {
-            return;
+            return false;
         }
     }
-    const PictureSaveResult saved = SaveBitmap(window_.Carrier(), target);
+    const PictureSaveResult saved = SavePicture(window_.Carrier(), target);
     if (!saved.saved) {
         ShowFailure(u"save the picture as"_s, target, saved.error);
-        return;
+        return false;
     }
     picturePath_ = target;
     openedNonBitmap_.clear();
     pictureFile_ = target;
     window_.PictureSaved();
+    return true;
 }
 
 void FileCommands::SaveAs() {
@@ -118,13 +135,35 @@ void FileCommands::SaveAs() {
     Save();
 }
 
+bool FileCommands::AskBeforeThrowingAway() {
+    if (!window_.HasUnsavedChanges()) {
+        return true;
+    }
+    const bool running = window_.CommandRunning();
+    const QString text =
+        running ? u"The picture has changes that have not been saved, and a command is still "
+                  u"running.  Discard the changes?"_s
+                : u"The picture has changes that have not been saved.  Do you want to save "
+                  u"them?"_s;
+    switch (messageDialogs_.AskAboutUnsavedChanges(window_.DialogParent(), {text, !running})) {
+        case UnsavedChangesAnswer::kSave:
+            return !running && Save();
+        case UnsavedChangesAnswer::kDiscard:
+            return true;
+        case UnsavedChangesAnswer::kCancel:
+            return false;
+    }
+    return false;
+}
+
 void FileCommands::LoadMessage() {
     if (window_.CommandRunning()) {
         return;
     }
-    const QString path = fileDialogs_.Choose(
-        window_.DialogParent(), DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Message"_s,
-                                              u"Message|*.txt*"_s, dialogFolder_.Path()));
+    FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Message"_s,
+                                              u"Message|*.txt*"_s, dialogFolder_.Path());
+    request.moreFilters << AllFiles();
+    const QString path = fileDialogs_.Choose(window_.DialogParent(), request);
     if (path.isEmpty()) {
         return;
     }
@@ -176,6 +215,10 @@ void FileCommands::OpenDropped(const QList<QUrl>& links) {
 QString FileCommands::SaveTargetFrom(const QString& chosen) {
     const QFileInfo chosenFile(chosen);
     if (!chosenFile.suffix().isEmpty()) {
+        if (const OutputFormatChoice format = OutputFormatForName(chosen); !format.format) {
+            ShowFailure(u"save the picture as"_s, chosen, format.refusal);
+            return {};
+        }
         // The dialog itself asked before replacing a file of the name it gave.
         return chosen;
     }

@@ -23,13 +23,21 @@ class FileCommands {
     FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
                  MessageDialogs& messageDialogs, DialogFolder dialogFolder = DialogFolder());
 
+    // Asks first whether to save unsaved changes of the picture (AskBeforeThrowingAway).
     void Open();
-    // Open after its dialog: opens the picture at `path` (relative to the working
-    // directory when it is not absolute).
+    // Open without its dialog: asks about unsaved changes, then opens the picture at
+    // `path` (relative to the working directory when it is not absolute).
     void OpenFile(const QString& path);
-    void Save();
+    // True once the picture is written; false when the dialog was cancelled, the name
+    // refused or the file could not be written.
+    bool Save();
     void SaveAs();
     void LoadMessage();
+    // Before the picture's unsaved changes are thrown away: asks whether to save them.
+    // True when the caller may go on: nothing was unsaved, the user chose Discard, or
+    // chose Save and the picture was saved. While a command runs only Discard and
+    // Cancel are offered.
+    bool AskBeforeThrowingAway();
     // Load Message after its dialog: loads the message file at `path`.
     void LoadMessageFile(const QString& path);
     // Files dropped on the window: one file whose extension begins with "txt" loads as
@@ -47,11 +55,14 @@ class FileCommands {
     const QString& DialogStart() const { return dialogFolder_.Path(); }
 
   private:
+    // Open after its dialog and the question.
+    void LoadAndShow(const QString& chosen);
     // The target that Save's dialog offers: the opened picture's name with the .bmp
     // extension, when that picture was not a bitmap.
     QString SuggestedSaveTarget() const;
     // The name that the save dialog gave, with ".bmp" added when it has no extension;
-    // empty when that makes the name of an existing file that the user will not replace.
+    // empty when that makes the name of an existing file that the user will not replace,
+    // or when its format is refused (with a dialog that says why).
     QString SaveTargetFrom(const QString& chosen);
     void ShowFailure(const QString& doing, const QString& path, const QString& reason);
 

@@ -18,15 +18,16 @@
 #include "commands/pixel_count.h"
 #include "commands/version.h"
 #include "platform/help_documents.h"
+#include "ui/message/live_message_check.h"
+#include "ui/message/message_box.h"
+#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_window.h"
 #include "ui/window/app_icon.h"
 #include "ui/window/double_click_label.h"
 #include "ui/window/file_commands.h"
 #include "ui/window/file_drop_filter.h"
 #include "ui/window/help_commands.h"
-#include "ui/message/live_message_check.h"
-#include "ui/message/message_box.h"
-#include "ui/picture/picture_view.h"
-#include "ui/picture/picture_window.h"
+#include "ui/window/pixel_counter_text.h"
 #include "ui/window/pixel_counter_tip.h"
 #include "ui/window/window_command_host.h"
 #include "ui/window/window_layout.h"
@@ -172,7 +173,9 @@ bool MainWindow::ShowPicture(CarrierImage image) {
     if (running_) {
         return false;
     }
-    const QString pixelCount = QString::fromStdU16String(PixelCountText(image));
+    const QString pixelCount =
+        PixelCounterText(ExactPixelCount(image), pixelCounter_->fontMetrics(),
+                         pixelCounter_->contentsRect().width());
     pictureView_->Load(std::move(image));
     pictureView_->show();
     pixelCounter_->setText(pixelCount);
@@ -190,6 +193,10 @@ const CarrierImage& MainWindow::Carrier() const {
 
 void MainWindow::PictureSaved() {
     pictureView_->ForgetChanges();
+}
+
+bool MainWindow::HasUnsavedChanges() const {
+    return pictureView_->HasChanges();
 }
 
 void MainWindow::ReplaceMessage(std::u16string_view text) {
@@ -227,7 +234,17 @@ void MainWindow::CancelCurrentOperation() {
 
 void MainWindow::ShowPictureWindow() {
     // Files dropped on the picture window open there too.
-    drops_->Watch(&PictureWindow::Open(*pictureView_, *this));
+    PictureWindow& window = PictureWindow::Open(*pictureView_, *this);
+    drops_->Watch(&window);
+    connect(&window, &PictureWindow::revertRequested, this, &MainWindow::RevertPicture,
+            Qt::UniqueConnection);
+}
+
+void MainWindow::RevertPicture() {
+    if (running_) {
+        return;
+    }
+    pictureView_->RevertChanges();
 }
 
 void MainWindow::ClearMessage() {
@@ -238,13 +255,26 @@ void MainWindow::ClearMessage() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Unsaved changes of the picture are not thrown away without a question; during a
+    // run it offers Discard and Cancel only.
+    if (askingBeforeClosing_) {
+        event->ignore();
+        return;
+    }
+    askingBeforeClosing_ = true;
+    const bool goOn = fileCommands_->AskBeforeThrowingAway();
+    askingBeforeClosing_ = false;
+    if (!goOn) {
+        event->ignore();
+        return;
+    }
     // Closing ends the program at once. Keys already on their way to a menu can still
     // reach it after this, and a command that they chose would show its dialog without
     // the window and keep the program alive: no item can be chosen any more.
     for (QAction* action : actions_.All()) {
         action->setEnabled(false);
     }
-    // Closing cannot be refused; a running command stops at its next yield.
+    // A running command stops at its next yield.
     if (running_) {
         host_->Abandon();
     }

@@ -61,6 +61,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     bool CommandRunning() const override { return running_; }
     const CarrierImage& Carrier() const override;
     void PictureSaved() override;
+    bool HasUnsavedChanges() const override;
     void ReplaceMessage(std::u16string_view text) override;
 
     void BuildControls();
@@ -70,6 +71,8 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     void AllowEditing(bool allowed);
     void CancelCurrentOperation();
     void ShowPictureWindow();
+    // Revert in the picture window; refused while a command runs.
+    void RevertPicture();
     void ClearMessage();
 
     PlatformServices services_;
@@ -90,6 +93,8 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     std::unique_ptr<HelpCommands> helpCommands_;
     LiveMessageCheck* liveCheck_ = nullptr;  // a child of the message box
     bool running_ = false;
+    // The question before closing is on screen: a second close waits for its answer.
+    bool askingBeforeClosing_ = false;
 };
 
 }  // namespace zarventa

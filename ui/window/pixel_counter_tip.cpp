@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <utility>
 
+#include "commands/pixel_count.h"
 #include "ui/picture/picture_view.h"
 
 namespace zarventa {
@@ -41,7 +42,12 @@ class PixelCounterTip final : public QObject {
 }  // namespace
 
 QString PixelCounterToolTip(const CarrierImage& picture, const QString& file) {
-    const QString size = u"%1 \u00d7 %2 pixels"_s.arg(picture.Width()).arg(picture.Height());
+    // Past seven digits the counter may show a shorter form: the exact count is here.
+    const std::uint64_t pixels = ExactPixelCount(picture);
+    const QString size =
+        pixels > 9'999'999
+            ? u"%1 \u00d7 %2 = %3 pixels"_s.arg(picture.Width()).arg(picture.Height()).arg(pixels)
+            : u"%1 \u00d7 %2 pixels"_s.arg(picture.Width()).arg(picture.Height());
     if (file.isEmpty()) {
         return size + u"\nNot opened from a file and not saved yet."_s;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The pixel counter's tooltip: the picture's width and height and the file it was last
-// opened from or saved to, made when it is shown, so that it always tells the present.
+// The pixel counter's tooltip: the picture's width and height (past seven digits with the
+// exact pixel count) and the file it was last opened from or saved to, made when it is
+// shown, so that it always tells the present.
 
 #include <QString>
 #include <functional>

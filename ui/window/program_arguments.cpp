@@ -26,11 +26,16 @@ would: a Windows bitmap, or a PNG, JPEG or PBM/PGM/PPM picture. A picture that
 cannot be opened gets a dialog that says why. A name that starts with "-" follows
 "--".
 
+Zarventa saves pictures as PNG (a name ending in .png) or as Windows bitmaps (any
+other name); both keep every pixel. Names of JPEG and other lossy formats are
+refused, because their compression would destroy the hidden message.
+
 Options:
   --help     print this help and exit
   --version  print the version and exit
 
-zarventa-cli does the same work from the command line: see zarventa-cli --help.
+zarventa-cli does the same work from the command line, without a display: see
+zarventa-cli --help.
 )";
 }
 

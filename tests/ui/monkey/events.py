@@ -61,6 +61,12 @@ MENU_KEYS = ("alt+f", "alt+u", "alt+h")
 # Access keys of the menu items, and what moves through an open menu.
 MENU_ITEM_KEYS = ("o", "s", "a", "x", "c", "d", "e", "m", "h", "l", "Up", "Down", "Left",
                   "Right", "Return", "Escape")
+# Keys that answer a question: the default button, Escape, and the access keys and
+# focus moves among Save, Discard and Cancel.
+QUESTION_KEYS = ("Return", "Escape", "alt+s", "alt+d", "alt+c", "Tab", "shift+Tab", "space",
+                 "Left", "Right")
+# What throws a picture's changes away once asked: Open, Exit, closing, a dropped picture.
+LEAVING = ("ctrl+o", "alt+f x", "close", "drop")
 HIDEABLE = ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
             " !\"$%'()*+,-./=?@^\n")
 UNHIDEABLE = "#&:;<>[\\]_`{|}~\u00e9\u00fc\u00df\u00f1\u20ac\u2013\u201c\u201d\u2026\u4e2d\u00a0\U0001F600"
@@ -90,7 +96,7 @@ class RandomInput:
             self._unhideable: 4, self._typed_path: 3, self._word: 4, self._click_control: 28,
             self._drag_in_message: 3, self._scroll: 2, self._pause: 3, self._close_main: 0.5,
             self._run_then_escape: 4, self._undo_in_message: 4, self._change_then_undo: 3,
-            self._drop: 3,
+            self._drop: 3, self._encode_then_leave: 3,
         })(main)
 
     def _on_picture(self, picture):
@@ -108,7 +114,8 @@ class RandomInput:
         return self._choose({
             self._click_top: 30, self._double_click_top: 8, self._answer_with_name: 16,
             self._return: 10, self._escape: 7, self._editing_key: 8, self._menu_item_key: 3,
-            self._hideable: 2, self._close_top: 4, self._pause: 2,
+            self._hideable: 2, self._close_top: 4, self._pause: 2, self._question_key: 6,
+            self._switch_filter: 4,
         })(top)
 
     def _choose(self, weighted):
@@ -140,6 +147,30 @@ class RandomInput:
         return [{"do": "key", "keys": self.rng.choice(("ctrl+e", "ctrl+d"))},
                 {"do": "pause", "seconds": self.rng.choice((0.0, 0.05, 0.2, 0.6, 1.5))},
                 {"do": "key", "keys": "Escape"}]
+
+    def _encode_then_leave(self, main):
+        """Unsaved changes (an Encode, finished or still running), then what would throw
+        them away, which asks first."""
+        events = [{"do": "key", "keys": "ctrl+e"},
+                  {"do": "pause", "seconds": self.rng.choice((0.0, 0.1, 0.5, 1.5))}]
+        leaving = self.rng.choice(LEAVING)
+        if leaving == "close":
+            events.append({"do": "close", "window": "main"})
+        elif leaving == "drop":
+            events.append({"do": "drop", "window": "main", "x": self.rng.randrange(main.width),
+                           "y": self.rng.randrange(main.height), "names": [self._name()]})
+        else:
+            events += [{"do": "key", "keys": key} for key in leaving.split()]
+        return events
+
+    def _question_key(self, _):
+        return [{"do": "key", "keys": self.rng.choice(QUESTION_KEYS)}]
+
+    def _switch_filter(self, _):
+        """In a file dialog: to the list of file types (a few Tabs on), and another one."""
+        events = [{"do": "key", "keys": "Tab"} for _ in range(self.rng.randrange(1, 7))]
+        events += [{"do": "key", "keys": self.rng.choice(("Down", "Up", "End", "Home"))}]
+        return events
 
     def _undo_in_message(self, main):
         """Into the message box, then undo and redo in a burst."""

@@ -29,13 +29,33 @@ EXISTING_NAMES = (
     "long.txt", "too-large.txt", "notes.txt.bak", "with space.txt", "folder.bmp",
     "more/copy.bmp", "more/lines.txt", "broken/pixel_data_cut_short.bmp",
     "broken/header_size_zero.bmp", "broken/colour_table_count_huge.bmp",
-    "broken/rle8_jump_past_last_row.bmp",
+    "broken/rle8_jump_past_last_row.bmp", "picture.data", "turned.jpg",
 )
 MALFORMED_BITMAPS = Path(__file__).resolve().parents[2] / "data" / "malformed_bitmaps"
 # Leaks inside libraries that the program cannot change.
 LEAK_SUPPRESSIONS = Path(__file__).resolve().parents[2] / "lsan.supp"
+# An 8 x 4 JPEG whose orientation tag says "turn a quarter clockwise", as a phone writes it.
+TURNED_JPEG = bytes.fromhex(
+    "ffd8ffe000104a46494600010100000100010000ffe100224578696600004d4d002a0000000800010112"
+    "0003000000010006000000000000ffdb0043000302020302020303030304030304050805050404050a07"
+    "0706080c0a0c0c0b0a0b0b0d0e12100d0e110e0b0b1016101113141515150c0f171816141812141514ff"
+    "db00430103040405040509050509140d0b0d141414141414141414141414141414141414141414141414"
+    "1414141414141414141414141414141414141414141414141414ffc00011080004000803012200021101"
+    "031101ffc4001f0000010501010101010100000000000000000102030405060708090a0bffc400b51000"
+    "02010303020403050504040000017d01020300041105122131410613516107227114328191a1082342b1"
+    "c11552d1f02433627282090a161718191a25262728292a3435363738393a434445464748494a53545556"
+    "5758595a636465666768696a737475767778797a838485868788898a92939495969798999aa2a3a4a5a6"
+    "a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1"
+    "f2f3f4f5f6f7f8f9faffc4001f0100030101010101010101010000000000000102030405060708090a0b"
+    "ffc400b51100020102040403040705040400010277000102031104052131061241510761711322328108"
+    "144291a1b1c109233352f0156272d10a162434e125f11718191a262728292a35363738393a4344454647"
+    "48494a535455565758595a636465666768696a737475767778797a82838485868788898a929394959697"
+    "98999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4"
+    "e5e6e7e8e9eaf2f3f4f5f6f7f8f9faffda000c03010002110311003f00f02a28a2bf323fb8cfffd9"
+)
 NEW_NAMES = ("saved.bmp", "new name.bmp", "SHOUT.BMP", "no-extension", "saved.png",
-             "missing/inside.bmp", "more/")
+             "SAVED.PNG", "missing/inside.bmp", "more/", "saved.jpg", "holiday.JPEG",
+             "saved.webp", "saved.gif", "saved.tiff")
 
 
 class Sandbox:
@@ -126,6 +146,9 @@ class Sandbox:
         write("tiny.bmp", bitmap_24(1, 1))
         write("palette.bmp", bitmap_8(16, 12))
         write("photo.png", png_24(32, 24))
+        # A bitmap under a name that only "All files" lists, and a photo stored turned.
+        write("picture.data", bitmap_24(12, 9))
+        write("turned.jpg", TURNED_JPEG)
         write("more/copy.bmp", bitmap_24(40, 30))
         write("not-a-picture.bmp", b"This is text with a picture's name.\n")
         write("empty.bmp", b"")

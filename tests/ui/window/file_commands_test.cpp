@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTemporaryDir>
 #include <random>
@@ -23,6 +24,8 @@
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/window/dialog_folder.h"
+#include "ui/window/pixel_counter_text.h"
+#include "ui/window/pixel_counter_tip.h"
 
 namespace zarventa::testing {
 namespace {
@@ -73,11 +76,21 @@ TEST_F(FileCommandsTest, TheDialogsHaveTheirTitlesFiltersAndStartInTheFirstDialo
     };
     const QString others = OtherPicturesFilter();
     ASSERT_TRUE(others.contains(u"*.png"_s)) << others.toStdString();
+    const QString all = u"All files (*)"_s;
+    const QString png = u"PNG|*.png"_s;
     const Expected table[] = {
-        {"mnuOpen", FileDialogRequest::Kind::kOpen, u"Open Picture"_s, u"BMP|*.bmp"_s, {others}},
-        {"mnuSave", FileDialogRequest::Kind::kSave, u"Save Bitmap"_s, u"Bitmap|*.bmp"_s, {}},
-        {"mnuSaveAs", FileDialogRequest::Kind::kSave, u"Save Bitmap"_s, u"Bitmap|*.bmp"_s, {}},
-        {"mnuMessage", FileDialogRequest::Kind::kOpen, u"Open Message"_s, u"Message|*.txt*"_s, {}},
+        {"mnuOpen",
+         FileDialogRequest::Kind::kOpen,
+         u"Open Picture"_s,
+         u"BMP|*.bmp"_s,
+         {others, all}},
+        {"mnuSave", FileDialogRequest::Kind::kSave, u"Save Bitmap"_s, u"Bitmap|*.bmp"_s, {png}},
+        {"mnuSaveAs", FileDialogRequest::Kind::kSave, u"Save Bitmap"_s, u"Bitmap|*.bmp"_s, {png}},
+        {"mnuMessage",
+         FileDialogRequest::Kind::kOpen,
+         u"Open Message"_s,
+         u"Message|*.txt*"_s,
+         {all}},
     };
     for (const Expected& expected : table) {
         SCOPED_TRACE(expected.item);
@@ -598,22 +611,47 @@ TEST_F(FileCommandsTest, APictureNamedAtStartIsFoundFromTheWorkingDirectory) {
     EXPECT_TRUE(QFileInfo(window->Files().PicturePath()).isAbsolute());
 }
 
-// The pixel count is the commands' single-precision W x H, in plain digits.
-TEST_F(WindowTest, ThePixelCounterShowsTheSinglePrecisionProductInPlainDigits) {
+// The pixel count is the exact W x H in plain digits while they fit the counter; a
+// count too wide for it shows in millions, with the exact figure in the tooltip. Up to
+// seven digits it is always plain digits.
+TEST_F(WindowTest, ThePixelCounterShowsTheExactCountOrAShorterFormWithTheExactTooltip) {
     const struct {
         std::int32_t width;
         std::int32_t height;
-        const char16_t* shown;
+        std::uint64_t exact;
+        const char16_t* shorter;
     } cases[] = {
-        {20, 15, u"300"},
-        {1, 1, u"1"},
-        {4096, 4096, u"16777216"},
-        {4097, 4097, u"16785408"},  // 16785409 exactly
+        {20, 15, 300, nullptr},
+        {1, 1, 1, nullptr},
+        {3000, 3333, 9'999'000, nullptr},  // seven digits
+        {4096, 4096, 16'777'216, u"16.8 M"},
+        {4097, 4097, 16'785'409, u"16.8 M"},  // single precision makes it 16785408
     };
+    const QFontMetrics metrics = pixelCounter->fontMetrics();
+    const int width = pixelCounter->contentsRect().width();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
         ASSERT_TRUE(window->ShowPicture(CarrierImage(c.width, c.height)));
-        EXPECT_EQ(pixelCounter->text(), QString::fromUtf16(c.shown)) << c.width;
+        const QString digits = QString::number(c.exact);
+        const bool fits = metrics.horizontalAdvance(digits) <= width;
+        ASSERT_TRUE(fits || c.shorter != nullptr) << "seven digits always fit";
+        EXPECT_EQ(pixelCounter->text(), fits ? digits : QString::fromUtf16(c.shorter));
+        EXPECT_LE(metrics.horizontalAdvance(pixelCounter->text()), width);
+        const QString tip = PixelCounterToolTip(window->Host().Carrier(), {});
+        EXPECT_EQ(tip.contains(u" = "_s + digits + u" pixels"_s), c.exact > 9'999'999)
+            << tip.toStdString();
     }
+}
+
+TEST_F(WindowTest, NineDigitsAreTooWideForTheCounterAndShowInMillions) {
+    const QFontMetrics metrics = pixelCounter->fontMetrics();
+    const int width = pixelCounter->contentsRect().width();
+    ASSERT_GT(metrics.horizontalAdvance(u"100000000"_s), width);
+    EXPECT_EQ(PixelCounterText(100'000'000, metrics, width), u"100 M");
+    EXPECT_EQ(PixelCounterText(268'435'456, metrics, width), u"268 M");
+    EXPECT_EQ(PixelCounterText(99'960'000, metrics, width), u"100 M");
+    EXPECT_EQ(PixelCounterText(9'999'999, metrics, 1), u"9999999") << "seven digits stay";
+    EXPECT_EQ(ShortPixelCount(12'345'678), u"12.3 M");
 }
 
 }  // namespace

@@ -101,6 +101,30 @@ TEST(ZarventaProgram, AWrongCommandLineGetsUsageOnStandardErrorAndExitStatus1) {
     }
 }
 
+TEST(ZarventaProgram, WithoutADisplayItSaysSoInOneLineAndExits1) {
+    for (const QString& display : {QString(), u":4177"_s}) {
+        SCOPED_TRACE(display.toStdString());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"DISPLAY"_s);
+        environment.remove(u"WAYLAND_DISPLAY"_s);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        if (!display.isEmpty()) {
+            environment.insert(u"DISPLAY"_s, display);  // no server answers there
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromUtf8(ZARVENTA_PROGRAM), {});
+        ASSERT_TRUE(process.waitForFinished(60'000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no abort";
+        EXPECT_EQ(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.startsWith(u"zarventa: no display"_s)) << err.toStdString();
+        EXPECT_TRUE(err.contains(u"zarventa-cli works without one"_s)) << err.toStdString();
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    }
+}
+
 TEST(ZarventaProgram, HelpThatCannotBeWrittenFails) {
     const ProgramRun help = RunWithoutDisplay({u"--help"_s}, u"/dev/full"_s);
     EXPECT_EQ(help.exitCode, 1);

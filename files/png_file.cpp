@@ -1,0 +1,174 @@
+#include "files/png_file.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <memory>
+#include <new>
+
+#include "files/carrier_qimage.h"
+
+namespace zarventa {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The largest picture that a carrier may be, as 32-bit pixels, in MiB.
+constexpr int kReaderAllocationLimitMiB = static_cast<int>(CarrierImage::kMaxBytes >> 20);
+
+PictureSaveResult Failure(const QString& why) {
+    return {false, why};
+}
+
+QString NothingToSave() {
+    return u"there is no picture to save"_s;
+}
+
+QString NotEnoughMemory() {
+    return u"there is not enough memory to save the picture"_s;
+}
+
+QString WriteError(const QIODevice& device) {
+    return u"the file cannot be written: %1"_s.arg(device.errorString());
+}
+
+bool WriteAll(QIODevice& device, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const qint64 done = device.write(data, left);
+        if (done <= 0) {
+            return false;
+        }
+        data += done;
+        left -= done;
+    }
+    return true;
+}
+
+// Reads the file behind the save file's descriptor through /proc, which reaches the
+// file that QSaveFile writes also when it has no name yet (O_TMPFILE).
+std::optional<QByteArray> ReadBackWritten(const QSaveFile& file) {
+    QFile back(u"/proc/self/fd/%1"_s.arg(file.handle()));
+    if (file.handle() < 0 || !back.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return std::nullopt;
+    }
+    QByteArray bytes = back.readAll();
+    if (back.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+QByteArray EncodePng(const CarrierImage& carrier, QString& error) {
+    if (carrier.Width() == 0 || carrier.Height() == 0) {
+        error = NothingToSave();
+        return {};
+    }
+    try {
+        QByteArray png;
+        {
+            // Opaque 32-bit pixels without a colour space: the writer makes them 8-bit RGB
+            // and writes neither gamma nor a profile.
+            const QImage image = ImageFromCarrier(carrier);
+            if (image.isNull()) {
+                error = NotEnoughMemory();
+                return {};
+            }
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "png");
+            if (!writer.write(image)) {
+                error = u"the picture cannot be written as PNG: %1"_s.arg(writer.errorString());
+                return {};
+            }
+        }
+        if (!PngHoldsCarrier(png, carrier)) {
+            error = u"the PNG written does not read back as the picture"_s;
+            return {};
+        }
+        return png;
+    } catch (const std::bad_alloc&) {
+        error = NotEnoughMemory();
+        return {};
+    }
+}
+
+bool PngHoldsCarrier(const QByteArray& png, const CarrierImage& carrier) {
+    QByteArray raw = QByteArray::fromRawData(png.constData(), png.size());
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAllocationLimit(kReaderAllocationLimitMiB);
+    QImage image;
+    if (!reader.read(&image) || image.width() != carrier.Width() ||
+        image.height() != carrier.Height() || image.hasAlphaChannel()) {
+        return false;
+    }
+    if (image.format() != QImage::Format_RGB32) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+        if (image.isNull()) {
+            return false;
+        }
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const std::span<const Colour> expected = carrier.Row(y);
+        for (std::size_t x = 0; x < expected.size(); ++x) {
+            const Colour colour = expected[x];
+            if (qRed(row[x]) != RedOf(colour) || qGreen(row[x]) != GreenOf(colour) ||
+                qBlue(row[x]) != BlueOf(colour)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+PictureSaveResult SavePngTo(const CarrierImage& carrier, QIODevice& device) {
+    QString error;
+    const QByteArray png = EncodePng(carrier, error);
+    if (png.isEmpty()) {
+        return Failure(error);
+    }
+    if (!WriteAll(device, png)) {
+        return Failure(WriteError(device));
+    }
+    return {true, {}};
+}
+
+PictureSaveResult SavePng(const CarrierImage& carrier, const QString& path,
+                          const SaveDeviceWrapper& wrap) {
+    QString error;
+    const QByteArray png = EncodePng(carrier, error);
+    if (png.isEmpty()) {
+        return Failure(error);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Failure(WriteError(file));
+    }
+    const std::unique_ptr<QIODevice> wrapper = wrap ? wrap(file) : nullptr;
+    QIODevice& device = wrapper ? *wrapper : file;
+    if (!WriteAll(device, png) || !file.flush()) {
+        const QString why = WriteError(device);
+        file.cancelWriting();  // the earlier file stays as it was
+        return Failure(why);
+    }
+    const std::optional<QByteArray> written = ReadBackWritten(file);
+    if (written != png) {
+        file.cancelWriting();
+        return Failure(written ? u"the file written does not read back as the picture"_s
+                               : u"the file written cannot be read back"_s);
+    }
+    if (!file.commit()) {
+        return Failure(WriteError(file));
+    }
+    return {true, {}};
+}
+
+}  // namespace zarventa

@@ -1,0 +1,81 @@
+#include "files/output_format.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "files/picture_file.h"
+#include "tests/support/carrier_matchers.h"
+#include "tests/support/noisy_carrier.h"
+#include "tests/support/test_files.h"
+
+namespace zarventa {
+namespace {
+
+struct NameCase {
+    const char* name;
+    std::optional<SavedFormat> format;
+    const char* refusalStart;  // for refused names
+};
+
+class OutputFormatForNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(OutputFormatForNameTest, ChoosesByTheExtension) {
+    const NameCase& c = GetParam();
+    const OutputFormatChoice choice = OutputFormatForName(QString::fromUtf8(c.name));
+    EXPECT_EQ(choice.format, c.format);
+    if (c.format) {
+        EXPECT_TRUE(choice.refusal.isEmpty());
+    } else {
+        EXPECT_TRUE(choice.refusal.startsWith(QString::fromUtf8(c.refusalStart)))
+            << choice.refusal.toStdString();
+        EXPECT_TRUE(
+            choice.refusal.endsWith(QStringLiteral("choose a name ending in .png or .bmp")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OutputFormatForNameTest,
+    ::testing::Values(NameCase{"/tmp/a.png", SavedFormat::kPng, ""},
+                      NameCase{"/tmp/HOLIDAY.PnG", SavedFormat::kPng, ""},
+                      NameCase{"/tmp/a.bmp", SavedFormat::kBitmap, ""},
+                      NameCase{"/tmp/a", SavedFormat::kBitmap, ""},
+                      NameCase{"/tmp/a.txt", SavedFormat::kBitmap, ""},
+                      NameCase{"/tmp/a.png.bak", SavedFormat::kBitmap, ""},
+                      NameCase{"/tmp/dir.png/a", SavedFormat::kBitmap, ""},
+                      NameCase{"/tmp/a.jpg", std::nullopt, "JPEG is a lossy format"},
+                      NameCase{"/tmp/a.JPEG", std::nullopt, "JPEG is a lossy format"},
+                      NameCase{"/tmp/a.webp", std::nullopt, "WebP is a lossy format"},
+                      NameCase{"/tmp/a.heic", std::nullopt, "HEIF is a lossy format"},
+                      NameCase{"/tmp/a.gif", std::nullopt, "Zarventa does not write GIF files"},
+                      NameCase{"/tmp/a.tif", std::nullopt, "Zarventa does not write TIF files"},
+                      NameCase{"/tmp/a.TIFF", std::nullopt, "Zarventa does not write TIFF files"},
+                      NameCase{"/tmp/a.ppm", std::nullopt, "Zarventa does not write PPM files"}));
+
+TEST(SavePicture, WritesPngOrBitmapByNameAndNothingForARefusedName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const CarrierImage carrier = testing::NoisyCarrier(11, 7);
+    const QString png = dir.filePath(QStringLiteral("x.PNG"));
+    const QString bitmap = dir.filePath(QStringLiteral("x.bmp"));
+    ASSERT_TRUE(SavePicture(carrier, png).saved);
+    ASSERT_TRUE(SavePicture(carrier, bitmap).saved);
+    EXPECT_TRUE(testing::Contents(png).startsWith("\x89PNG"));
+    EXPECT_EQ(testing::Contents(bitmap), testing::BitmapBytes(carrier));
+    for (const QString& path : {png, bitmap}) {
+        const PictureLoadResult read = LoadPicture(path);
+        ASSERT_TRUE(read.carrier);
+        EXPECT_TRUE(testing::SamePixels(*read.carrier, carrier));
+    }
+
+    const QString jpeg = dir.filePath(QStringLiteral("x.jpg"));
+    const PictureSaveResult refused = SavePicture(carrier, jpeg);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_FALSE(QFile::exists(jpeg));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+}  // namespace
+}  // namespace zarventa
