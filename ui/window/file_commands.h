@@ -44,7 +44,7 @@ class FileCommands {
     // empty until then.
     const QString& PictureFile() const { return pictureFile_; }
     // Where the next file dialog starts.
-    const QString& DialogStart() const { return dialogFolder_.Path(); }
+    QString DialogStart() const { return dialogFolder_.Path(); }
 
   private:
     // The target that Save's dialog offers: the opened picture's name with the .bmp
