@@ -68,6 +68,10 @@ QString TooLargePicture(qint64 width, qint64 height) {
         BitmapRefusalText({BitmapRefusalReason::kTooLarge, width, height}));
 }
 
+QString Damaged() {
+    return QStringLiteral("the picture cannot be decoded: the file is damaged or incomplete");
+}
+
 QString NotEnoughMemory() {
     return QStringLiteral("there is not enough memory to open the picture");
 }
@@ -155,6 +159,8 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
                                              static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&raw);
     buffer.open(QIODevice::ReadOnly);
+    // From the first look at the format on, the reader may warn of damage.
+    const QtWarningCatcher warnings;
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kReaderAllocationLimitMiB);
     if (!IsOtherFormat(reader.format())) {
@@ -172,6 +178,9 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
             }
         }
     }
+    if (warnings.Caught()) {
+        return Refuse(Damaged());
+    }
     if (!size.isValid() || size.isEmpty()) {
         return Refuse(QStringLiteral("the picture cannot be decoded: its size cannot be read"));
     }
@@ -179,15 +188,14 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
         return Refuse(TooLargePicture(size.width(), size.height()));
     }
     QImage image;
-    QtWarningCatcher warnings;
-    if (!reader.read(&image)) {
-        return Refuse(
-            QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
-    }
+    const bool read = reader.read(&image);
     if (warnings.Caught()) {
         // Qt's readers fill what a damaged or cut-off file lacks with grey and only warn.
+        return Refuse(Damaged());
+    }
+    if (!read) {
         return Refuse(
-            QStringLiteral("the picture cannot be decoded: the file is damaged or incomplete"));
+            QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
     }
     if (image.hasAlphaChannel()) {
         image = ComposedOntoWhite(image);
