@@ -75,9 +75,11 @@ std::string RandomSuffix() {
 // The new file, beside the target so that the rename stays on one file system.
 FileResult<std::pair<std::string, FileDescriptor>> CreateBeside(const std::string& target) {
     const std::string folder = FolderOf(target);
-    const std::string name = NameOf(target);
+    // Part of the name at most, so that a long name leaves room for the rest.
+    const std::string name = NameOf(target).substr(0, 100);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temporary = folder + "/." + name + "." + RandomSuffix() + ".part";
+        std::string temporary = folder;
+        temporary.append("/.").append(name).append(".").append(RandomSuffix()).append(".part");
         // 0666 less the umask, as any new file; an existing file's mode follows below.
         FileDescriptor fd(
             ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
