@@ -53,6 +53,7 @@ CliRun RunCliProgram(const std::vector<std::string>& args, const std::string& di
                                      0600);
     std::vector<std::string> environment{"LC_ALL=C", "LANG=C", "PATH=/usr/bin:/bin"};
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (std::string& entry : environment) {
         envp.push_back(entry.data());
     }
@@ -146,8 +147,9 @@ TEST_F(CliFiles, AnOutputThatIsNoRegularFileIsRefusedBeforeAnythingIsWritten) {
             const CliRun encode =
                 Cli({"encode", "--message", message, whole ? large : picture_, output});
             EXPECT_EQ(encode.status, 2);
-            EXPECT_EQ(encode.err, "zarventa-cli: cannot write " + output +
-                                      ": the file cannot be written: " + reason + "\n");
+            std::string expected = "zarventa-cli: cannot write ";
+            expected.append(output).append(": the file cannot be written: ").append(reason);
+            EXPECT_EQ(encode.err, expected + "\n");
         }
         struct stat after {};
         ASSERT_EQ(::lstat(output.c_str(), &after), 0);
