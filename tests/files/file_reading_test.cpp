@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <string>
 
 #include "bitmap/bitmap_format.h"
+#include "files/bitmap_copy.h"
+#include "files/bitmap_save.h"
 #include "files/message_file.h"
 #include "files/picture_file.h"
 #include "files/picture_pixels.h"
@@ -106,6 +109,24 @@ TEST_F(FileReading, AFileCutShortWhileItIsReadSaysItChanged) {
         EXPECT_EQ(LoadOpenedPicture(*opened.value).error.toStdString(),
                   "the file cannot be read: it changed while it was read");
     }
+}
+
+TEST_F(FileReading, AnInputCutShortWhileItIsCopiedIsBlamedAndTheOutputStaysAsItWas) {
+    ASSERT_TRUE(SaveBitmapFile(testing::NoisyCarrier(300, 200, 5), Path("in.bmp")));
+    ASSERT_TRUE(SaveBitmapFile(testing::NoisyCarrier(3, 2, 6), Path("out.bmp")));
+    const std::vector<std::uint8_t> before = EncodeBitmap(testing::NoisyCarrier(3, 2, 6));
+    PicturePixelsResult input = OpenPicturePixelsFile(Path("in.bmp"), PixelsFor::kCopying);
+    ASSERT_TRUE(input.pixels && input.pixels->File()) << input.error.toStdString();
+    ASSERT_EQ(::truncate(Path("in.bmp").c_str(), 1000), 0);
+    const BitmapCopy::StartResult copy =
+        BitmapCopy::StartFile(*input.pixels->File(), Path("out.bmp"));
+    EXPECT_FALSE(copy.copy);
+    EXPECT_TRUE(copy.inputFailed);
+    EXPECT_EQ(copy.error.toStdString(), "the file cannot be read: it changed while it was read");
+    const PictureLoadResult out = LoadPictureFile(Path("out.bmp"));
+    ASSERT_TRUE(out.carrier);
+    EXPECT_EQ(EncodeBitmap(*out.carrier), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST_F(FileReading, APictureThatQtReadsOnlyWithWarningsIsRefusedAndNothingIsPrinted) {
