@@ -24,15 +24,19 @@ BitmapReadResult IndexProblem(std::uint32_t largestIndex, std::uint32_t paletteS
     return Refuse({BitmapRefusalReason::kColourBeyondTable, largestIndex, paletteSize});
 }
 
-BitmapReadResult ReadFailure() {
-    return {std::nullopt, {}, true};
+std::string CannotRead(int error) {
+    return "the file cannot be read: " + IoErrorText(error);
+}
+
+BitmapReadResult ReadFailure(int error) {
+    return {std::nullopt, CannotRead(error)};
 }
 
 // Hands visit(the file's first row in the piece, the piece's rows) the rows of an
-// uncompressed bitmap in pieces of about a mebibyte, read into one buffer; false when a
-// read failed.
+// uncompressed bitmap in pieces of about a mebibyte, read into one buffer; 0, or the
+// reader's error when a read failed.
 template <typename Visit>
-bool ForEachRowPiece(const BitmapLayout& layout, const FileBytesReader& read, Visit visit) {
+int ForEachRowPiece(const BitmapLayout& layout, const FileBytesReader& read, Visit visit) {
     const auto height = static_cast<std::size_t>(layout.height);
     const std::size_t rowsPerPiece =
         std::min(height, std::max<std::size_t>(1, kPieceBytes / layout.rowBytes));
@@ -40,12 +44,12 @@ bool ForEachRowPiece(const BitmapLayout& layout, const FileBytesReader& read, Vi
     for (std::size_t first = 0; first < height; first += rowsPerPiece) {
         const std::size_t rows = std::min(rowsPerPiece, height - first);
         const std::span<std::uint8_t> piece(buffer.data(), rows * layout.rowBytes);
-        if (!read(layout.pixelOffset + first * layout.rowBytes, piece)) {
-            return false;
+        if (const int error = read(layout.pixelOffset + first * layout.rowBytes, piece)) {
+            return error;
         }
         visit(static_cast<std::int32_t>(first), piece);
     }
-    return true;
+    return 0;
 }
 
 std::size_t EncodedRowBytes(std::int32_t width) {
@@ -91,16 +95,32 @@ void EncodeRow(std::span<const Colour> row, std::uint8_t* target) {
 
 }  // namespace
 
-BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
-    return ReadBitmapFile(fileBytes.first(std::min(fileBytes.size(), kBitmapHeadBytes)),
-                          fileBytes.size(), MemoryBytesReader(fileBytes));
+bool IsBitmapSignature(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
-BitmapReadResult ReadBitmapFile(std::span<const std::uint8_t> head, std::uint64_t fileSize,
-                                const FileBytesReader& read) {
-    const BitmapLayoutResult headers = ReadBitmapHeaders(head, fileSize);
+BitmapFileLayout ReadBitmapFileLayout(std::uint64_t fileSize, const FileBytesReader& read) {
+    std::array<std::uint8_t, kBitmapHeadBytes> buffer{};
+    const std::span<std::uint8_t> head(buffer.data(),
+                                       std::min<std::uint64_t>(fileSize, kBitmapHeadBytes));
+    if (const int error = read(0, head)) {
+        return {std::nullopt, CannotRead(error)};
+    }
+    BitmapLayoutResult headers = ReadBitmapHeaders(head, fileSize);
     if (!headers.layout) {
-        return Refuse(headers.refusal);
+        return {std::nullopt, BitmapRefusalText(headers.refusal)};
+    }
+    return {std::move(headers.layout), {}};
+}
+
+BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
+    return ReadBitmapFile(fileBytes.size(), MemoryBytesReader(fileBytes));
+}
+
+BitmapReadResult ReadBitmapFile(std::uint64_t fileSize, const FileBytesReader& read) {
+    const BitmapFileLayout headers = ReadBitmapFileLayout(fileSize, read);
+    if (!headers.layout) {
+        return {std::nullopt, headers.error};
     }
     const BitmapLayout& layout = *headers.layout;
     const bool runLength =
@@ -108,8 +128,8 @@ BitmapReadResult ReadBitmapFile(std::span<const std::uint8_t> head, std::uint64_
     try {
         if (runLength) {
             const RunLengthCheck check = CheckRunLengthPixels(layout, read, fileSize);
-            if (check.readFailed) {
-                return ReadFailure();
+            if (check.readError != 0) {
+                return ReadFailure(check.readError);
             }
             if (check.problem) {
                 return Refuse(*check.problem);
@@ -120,12 +140,12 @@ BitmapReadResult ReadBitmapFile(std::span<const std::uint8_t> head, std::uint64_
         } else if (layout.encoding == PixelEncoding::kIndexed &&
                    layout.paletteSize < (1u << layout.bitsPerPixel)) {
             std::uint32_t largest = 0;
-            const bool scanned = ForEachRowPiece(
+            const int scanError = ForEachRowPiece(
                 layout, read, [&](std::int32_t, std::span<const std::uint8_t> rows) {
                     largest = std::max(largest, LargestIndexInRows(layout, rows));
                 });
-            if (!scanned) {
-                return ReadFailure();
+            if (scanError != 0) {
+                return ReadFailure(scanError);
             }
             if (largest >= layout.paletteSize) {
                 return IndexProblem(largest, layout.paletteSize);
@@ -134,18 +154,18 @@ BitmapReadResult ReadBitmapFile(std::span<const std::uint8_t> head, std::uint64_
 
         if (runLength) {
             CarrierImage carrier(layout.width, layout.height);  // black where the data skips
-            if (!DecodeRunLengthPixels(layout, read, fileSize, carrier)) {
-                return ReadFailure();
+            if (const int error = DecodeRunLengthPixels(layout, read, fileSize, carrier)) {
+                return ReadFailure(error);
             }
             return {std::move(carrier), {}};
         }
         CarrierImage carrier = CarrierImage::ForOverwrite(layout.width, layout.height);
-        const bool decoded = ForEachRowPiece(
+        const int decodeError = ForEachRowPiece(
             layout, read, [&](std::int32_t first, std::span<const std::uint8_t> rows) {
                 DecodeRows(layout, first, rows, carrier);  // writes every pixel
             });
-        if (!decoded) {
-            return ReadFailure();
+        if (decodeError != 0) {
+            return ReadFailure(decodeError);
         }
         return {std::move(carrier), {}};
     } catch (const std::bad_alloc&) {

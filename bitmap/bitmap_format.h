@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/bitmap_layout.h"
 #include "bitmap/bitmap_pixel_data.h"
 #include "codec/carrier_image.h"
 
@@ -20,11 +21,23 @@ namespace zarventa {
 struct BitmapReadResult {
     std::optional<CarrierImage> carrier;
     // When there is no carrier: what is wrong with the file, in words for the user,
-    // starting in lower case without a full stop ("the file ends before its pixel data").
+    // starting in lower case without a full stop ("the file ends before its pixel data"),
+    // or why it could not be read ("the file cannot be read: ...").
     std::string error;
-    // The file could not be read (ReadBitmapFile only): the caller says why.
-    bool readFailed = false;
 };
+
+// Whether the bytes start as a Windows bitmap does, with "BM".
+bool IsBitmapSignature(std::span<const std::uint8_t> bytes);
+
+struct BitmapFileLayout {
+    std::optional<BitmapLayout> layout;
+    std::string error;  // when there is no layout: as BitmapReadResult says it
+};
+
+// Reads the first min(fileSize, kBitmapHeadBytes) bytes of a file of `fileSize` bytes
+// through `read` and checks them as ReadBitmapHeaders does; the layout's pixel data is
+// then read through `read` at its pixelOffset.
+BitmapFileLayout ReadBitmapFileLayout(std::uint64_t fileSize, const FileBytesReader& read);
 
 // Reads a whole bitmap file: core, info and the later headers; 1, 4, 8, 16, 24 and 32
 // bits per pixel; uncompressed, bit fields and RLE8/RLE4; both row orders. Every field
@@ -32,11 +45,10 @@ struct BitmapReadResult {
 // refused rather than guessed at. Pixels that a valid file leaves undefined are black.
 BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes);
 
-// The same for a file of `fileSize` bytes whose first min(fileSize, kBitmapHeadBytes)
-// bytes are `head` and whose pixel data `read` gives, in pieces of about a mebibyte: the
-// carrier is filled straight from them, with no copy of the whole file beside it.
-BitmapReadResult ReadBitmapFile(std::span<const std::uint8_t> head, std::uint64_t fileSize,
-                                const FileBytesReader& read);
+// The same for a file of `fileSize` bytes that `read` gives, its pixel data in pieces of
+// about a mebibyte: the carrier is filled straight from them, with no copy of the whole
+// file beside it.
+BitmapReadResult ReadBitmapFile(std::uint64_t fileSize, const FileBytesReader& read);
 
 // The file header and the 40-byte info header that EncodeBitmap writes for a carrier of
 // this size; the rows follow them, bottom-up, 3 bytes a pixel, padded with zeros.

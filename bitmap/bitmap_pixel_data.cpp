@@ -5,16 +5,6 @@
 
 namespace zarventa {
 
-FileBytesReader MemoryBytesReader(std::span<const std::uint8_t> file) {
-    return [file](std::uint64_t offset, std::span<std::uint8_t> into) {
-        if (offset > file.size() || into.size() > file.size() - offset) {
-            return false;
-        }
-        std::memcpy(into.data(), file.data() + offset, into.size());
-        return true;
-    };
-}
-
 ByteWindow::ByteWindow(const FileBytesReader& read, std::uint64_t start, std::uint64_t end)
     : read_(read), next_(start), end_(std::max(start, end)) {}
 
@@ -23,7 +13,7 @@ bool ByteWindow::Ensure(std::size_t count) {
     if (held >= count) {
         return true;
     }
-    if (readFailed_ || count > kPieceBytes || end_ - next_ < count - held) {
+    if (readError_ != 0 || count > kPieceBytes || end_ - next_ < count - held) {
         return false;
     }
     // Keep what is left, then read the next piece behind it.
@@ -34,8 +24,8 @@ bool ByteWindow::Ensure(std::size_t count) {
         static_cast<std::size_t>(std::min<std::uint64_t>(kPieceBytes - held, end_ - next_));
     buffer_.resize(held + more);
     pos_ = 0;
-    if (!read_(next_, std::span<std::uint8_t>(buffer_).subspan(held, more))) {
-        readFailed_ = true;
+    readError_ = read_(next_, std::span<std::uint8_t>(buffer_).subspan(held, more));
+    if (readError_ != 0) {
         buffer_.resize(held);
         return false;
     }

@@ -5,17 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
+#include "bitmap/bitmap_io.h"
+
 namespace zarventa {
-
-// Fills `into` with the file's bytes from `offset` on; false when they cannot be read.
-using FileBytesReader = std::function<bool(std::uint64_t offset, std::span<std::uint8_t> into)>;
-
-// The bytes of a file held in memory, as a FileBytesReader; the bytes must outlive it.
-FileBytesReader MemoryBytesReader(std::span<const std::uint8_t> file);
 
 // A window onto the bytes from `start` to `end` of a file, read front to back: the
 // window always holds what Ensure asked for, and a piece of about a mebibyte is read
@@ -31,7 +26,8 @@ class ByteWindow {
     bool Ensure(std::size_t count);
     const std::uint8_t* Here() const { return buffer_.data() + pos_; }
     void Skip(std::size_t count) { pos_ += count; }
-    bool ReadFailed() const { return readFailed_; }
+    // 0, or the reader's error once a read failed.
+    int ReadError() const { return readError_; }
 
   private:
     const FileBytesReader& read_;
@@ -39,7 +35,7 @@ class ByteWindow {
     std::uint64_t end_;
     std::vector<std::uint8_t> buffer_;
     std::size_t pos_ = 0;
-    bool readFailed_ = false;
+    int readError_ = 0;
 };
 
 }  // namespace zarventa

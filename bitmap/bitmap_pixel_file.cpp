@@ -1,7 +1,5 @@
 #include "bitmap/bitmap_pixel_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -9,36 +7,6 @@
 #include <new>
 
 namespace zarventa {
-namespace {
-
-// pread or pwrite of all `size` bytes, resumed after a signal or a short transfer.
-// Returns 0, or the errno of the failure (EIO for a file that ends too early).
-template <typename Transfer, typename Bytes>
-int TransferAll(Transfer transfer, int fd, Bytes* bytes, std::size_t size, std::uint64_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got =
-            transfer(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (got == 0) {
-            return EIO;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return 0;
-}
-
-}  // namespace
-
-int WriteAllAt(int fd, const std::uint8_t* bytes, std::size_t size, std::uint64_t offset) {
-    return TransferAll(::pwrite, fd, bytes, size, offset);
-}
-
 bool ReadsPixelByPixel(const BitmapLayout& layout) {
     switch (layout.encoding) {
         case PixelEncoding::kBgr24:
@@ -53,7 +21,7 @@ bool ReadsPixelByPixel(const BitmapLayout& layout) {
     return false;
 }
 
-bool HoldsEncodedRows(const BitmapLayout& layout, int fd) {
+bool HoldsEncodedRows(const BitmapLayout& layout, const FileBytesReader& read) {
     if (layout.encoding != PixelEncoding::kBgr24 || layout.topDown) {
         return false;
     }
@@ -63,7 +31,7 @@ bool HoldsEncodedRows(const BitmapLayout& layout, int fd) {
     for (std::int32_t row = 0; padding > 0 && row < layout.height; ++row) {
         const std::uint64_t offset =
             layout.pixelOffset + static_cast<std::uint64_t>(row) * layout.rowBytes + used;
-        if (TransferAll(::pread, fd, bytes.data(), padding, offset) != 0 ||
+        if (read(offset, std::span(bytes).first(padding)) != 0 ||
             bytes != std::array<std::uint8_t, 3>{}) {
             return false;
         }
@@ -71,28 +39,9 @@ bool HoldsEncodedRows(const BitmapLayout& layout, int fd) {
     return true;
 }
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = other.Release();
-    }
-    return *this;
-}
-
-FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
-BitmapPixelFile::BitmapPixelFile(const BitmapLayout& layout, FileDescriptor reading,
-                                 FileDescriptor writing)
-    : layout_(layout),
-      colours_(layout),
-      reading_(std::move(reading)),
-      writing_(std::move(writing)) {
+BitmapPixelFile::BitmapPixelFile(const BitmapLayout& layout, FileBytesReader read,
+                                 FileBytesWriter write)
+    : layout_(layout), colours_(layout), read_(std::move(read)), write_(std::move(write)) {
     layout_.pixels = {};  // read from the file, never from memory
 }
 
@@ -106,7 +55,7 @@ std::uint64_t BitmapPixelFile::OffsetOf(std::uint64_t index) const {
 
 void BitmapPixelFile::Fail(const std::string& what, int error) const {
     if (!failure_) {
-        failure_ = what + ": " + std::strerror(error);
+        failure_ = what + ": " + IoErrorText(error);
     }
 }
 
@@ -123,8 +72,7 @@ int BitmapPixelFile::ReadPixelDataWhole() const {
     } catch (const std::bad_alloc&) {
         return 0;  // the walk goes on a pixel at a time
     }
-    if (const int error =
-            TransferAll(::pread, reading_.Get(), whole.data(), whole.size(), layout_.pixelOffset)) {
+    if (const int error = read_(layout_.pixelOffset, whole)) {
         return error;
     }
     loaded_ = std::move(whole);
@@ -142,7 +90,7 @@ int BitmapPixelFile::ReadPixelBytes(std::uint8_t* bytes, std::size_t size,
         }
     }
     if (loaded_.empty()) {
-        return TransferAll(::pread, reading_.Get(), bytes, size, offset);
+        return read_(offset, std::span(bytes, size));
     }
     std::memcpy(bytes, loaded_.data() + (offset - layout_.pixelOffset), size);
     return 0;
@@ -159,13 +107,13 @@ Colour BitmapPixelFile::ColourAtIndex(std::uint64_t index) const {
 }
 
 void BitmapPixelFile::SetColourAtIndex(std::uint64_t index, Colour colour) {
-    if (!writing_.Valid() || layout_.encoding != PixelEncoding::kBgr24) {
+    if (!write_ || layout_.encoding != PixelEncoding::kBgr24) {
         Fail("the file cannot be written", EBADF);
         return;
     }
     const std::array<std::uint8_t, 3> bytes{BlueOf(colour), GreenOf(colour), RedOf(colour)};
     const std::uint64_t offset = OffsetOf(index);
-    const int error = WriteAllAt(writing_.Get(), bytes.data(), bytes.size(), offset);
+    const int error = write_(offset, bytes);
     if (error != 0) {
         Fail("the file cannot be written", error);
     } else if (!loaded_.empty()) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/bitmap_io.h"
 #include "bitmap/bitmap_layout.h"
 #include "bitmap/bitmap_rows.h"
 #include "codec/pixel_access.h"
@@ -21,44 +22,18 @@ namespace zarventa {
 // it, which the whole reader makes.)
 bool ReadsPixelByPixel(const BitmapLayout& layout);
 
-// pwrite of all `size` bytes at `offset`, resumed after a signal or a short transfer: 0,
-// or the errno of the failure.
-int WriteAllAt(int fd, const std::uint8_t* bytes, std::size_t size, std::uint64_t offset);
-
-// A file descriptor that closes itself.
-class FileDescriptor {
-  public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    ~FileDescriptor();
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_ = -1;
-};
-
 // Whether the file's pixel data is, byte for byte, what EncodeBitmap writes for its
-// pixels: 24 bits a pixel, rows bottom-up, padding zero (read from `fd` for every row).
-bool HoldsEncodedRows(const BitmapLayout& layout, int fd);
+// pixels: 24 bits a pixel, rows bottom-up, padding zero (read through `read` for every
+// row).
+bool HoldsEncodedRows(const BitmapLayout& layout, const FileBytesReader& read);
 
 class BitmapPixelFile final : public PixelAccess {
   public:
-    // Reads pixels through `reading`, a file of the layout that ReadsPixelByPixel takes.
-    // With `writing`, a descriptor of the same file open for writing, pixels can be set
-    // too; then the layout must be 24 bits per pixel.
-    BitmapPixelFile(const BitmapLayout& layout, FileDescriptor reading,
-                    FileDescriptor writing = FileDescriptor());
+    // Reads pixels through `read`, from a file of the layout that ReadsPixelByPixel
+    // takes. With `write`, into the same file, pixels can be set too; then the layout
+    // must be 24 bits per pixel.
+    BitmapPixelFile(const BitmapLayout& layout, FileBytesReader read,
+                    FileBytesWriter write = FileBytesWriter());
 
     std::int32_t Width() const override { return layout_.width; }
     std::int32_t Height() const override { return layout_.height; }
@@ -71,7 +46,7 @@ class BitmapPixelFile final : public PixelAccess {
     const std::optional<std::string>& Failure() const { return failure_; }
 
     const BitmapLayout& Layout() const { return layout_; }
-    int ReadingDescriptor() const { return reading_.Get(); }
+    const FileBytesReader& Reader() const { return read_; }
 
     // How many pixels are cheaper to reach one at a time than by reading the whole pixel
     // data: a system call per pixel costs about as much as reading a few kibibytes.
@@ -84,17 +59,18 @@ class BitmapPixelFile final : public PixelAccess {
 
   private:
     std::uint64_t OffsetOf(std::uint64_t index) const;
-    // Reads `size` bytes of the pixel data at `offset` in the file; 0 or an errno.
+    // Reads `size` bytes of the pixel data at `offset` in the file; 0 or the reader's
+    // error.
     int ReadPixelBytes(std::uint8_t* bytes, std::size_t size, std::uint64_t offset) const;
-    // Reads all of the pixel data into loaded_; 0 or an errno. Without the memory for it,
-    // 0 and nothing loaded.
+    // Reads all of the pixel data into loaded_; 0 or the reader's error. Without the
+    // memory for it, 0 and nothing loaded.
     int ReadPixelDataWhole() const;
     void Fail(const std::string& what, int error) const;
 
     BitmapLayout layout_;
     PixelColours colours_;
-    FileDescriptor reading_;
-    FileDescriptor writing_;
+    FileBytesReader read_;
+    FileBytesWriter write_;
     mutable std::uint64_t reads_ = 0;
     mutable bool wholeReadTried_ = false;
     mutable std::vector<std::uint8_t> loaded_;  // the pixel data, once read whole

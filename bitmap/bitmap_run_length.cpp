@@ -153,10 +153,10 @@ class RunLengthWalk {
 // The walk over the data as `read` gives it from the layout's pixel offset to `end`.
 template <int kBits, typename Sink>
 std::optional<BitmapRefusal> WalkRunLength(const BitmapLayout& layout, const FileBytesReader& read,
-                                           std::uint64_t end, Sink& sink, bool& readFailed) {
+                                           std::uint64_t end, Sink& sink, int& readError) {
     ByteWindow data(read, layout.pixelOffset, end);
     auto problem = RunLengthWalk<kBits, Sink>(layout, data, sink).Walk();
-    readFailed = data.ReadFailed();
+    readError = data.ReadError();
     return problem;
 }
 
@@ -202,18 +202,18 @@ template <int kBits>
 RunLengthCheck Check(const BitmapLayout& layout, const FileBytesReader& read, std::uint64_t end) {
     LargestIndexSink<kBits> sink;
     RunLengthCheck check;
-    check.problem = WalkRunLength<kBits>(layout, read, end, sink, check.readFailed);
+    check.problem = WalkRunLength<kBits>(layout, read, end, sink, check.readError);
     check.largestIndex = sink.largest;
     return check;
 }
 
 template <int kBits>
-bool Decode(const BitmapLayout& layout, const FileBytesReader& read, std::uint64_t end,
-            CarrierImage& carrier) {
+int Decode(const BitmapLayout& layout, const FileBytesReader& read, std::uint64_t end,
+           CarrierImage& carrier) {
     CarrierSink<kBits> sink{carrier, layout.palette};
-    bool readFailed = false;
-    WalkRunLength<kBits>(layout, read, end, sink, readFailed);
-    return !readFailed;
+    int readError = 0;
+    WalkRunLength<kBits>(layout, read, end, sink, readError);
+    return readError;
 }
 
 }  // namespace
@@ -224,8 +224,8 @@ RunLengthCheck CheckRunLengthPixels(const BitmapLayout& layout, const FileBytesR
                                                    : Check<4>(layout, read, fileSize);
 }
 
-bool DecodeRunLengthPixels(const BitmapLayout& layout, const FileBytesReader& read,
-                           std::uint64_t fileSize, CarrierImage& carrier) {
+int DecodeRunLengthPixels(const BitmapLayout& layout, const FileBytesReader& read,
+                          std::uint64_t fileSize, CarrierImage& carrier) {
     if (layout.encoding == PixelEncoding::kRle8) {
         return Decode<8>(layout, read, fileSize, carrier);
     }

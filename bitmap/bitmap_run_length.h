@@ -16,7 +16,7 @@ namespace zarventa {
 struct RunLengthCheck {
     std::optional<BitmapRefusal> problem;  // why the data cannot be read, if it cannot
     std::uint32_t largestIndex = 0;        // the largest colour index it uses
-    bool readFailed = false;               // the file could not be read: no problem is sure
+    int readError = 0;                     // the file could not be read: no problem is sure
 };
 
 // The data is what `read` gives from the layout's pixel offset up to `fileSize`.
@@ -24,9 +24,9 @@ RunLengthCheck CheckRunLengthPixels(const BitmapLayout& layout, const FileBytesR
                                     std::uint64_t fileSize);
 
 // Fills the carrier from data that CheckRunLengthPixels accepted. Pixels that the data
-// skips, with jumps or early ends of line or picture, keep the carrier's black. False
-// when the file could not be read.
-bool DecodeRunLengthPixels(const BitmapLayout& layout, const FileBytesReader& read,
-                           std::uint64_t fileSize, CarrierImage& carrier);
+// skips, with jumps or early ends of line or picture, keep the carrier's black. 0, or the
+// reader's error when the file could not be read.
+int DecodeRunLengthPixels(const BitmapLayout& layout, const FileBytesReader& read,
+                          std::uint64_t fileSize, CarrierImage& carrier);
 
 }  // namespace zarventa

@@ -13,11 +13,14 @@
 #include "commands/keyword_step.h"
 #include "commands/version.h"
 #include "files/bitmap_copy.h"
+#include "files/bitmap_save.h"
+#include "files/file_name_text.h"
 #include "files/message_file.h"
 #include "files/message_text.h"
 #include "files/output_format.h"
 #include "files/picture_file.h"
 #include "files/picture_pixels.h"
+#include "files/qt_file_name.h"
 
 namespace zarventa::cli {
 namespace {
@@ -48,10 +51,11 @@ OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliSt
         return {FirstLine(DecodeArgument(*arguments.key))};
     }
     if (arguments.keyFile) {
-        const MessageFileResult file = ReadMessageFile(QString::fromLocal8Bit(*arguments.keyFile));
+        const MessageFileResult file = ReadMessageFileBytes(*arguments.keyFile);
         if (!file.text) {
             return {std::nullopt,
-                    {kFileError, "cannot read " + *arguments.keyFile + ": " + file.error}};
+                    {kFileError,
+                     "cannot read " + EscapedFileName(*arguments.keyFile) + ": " + file.error}};
         }
         return {FirstLine(*file.text)};
     }
@@ -83,11 +87,11 @@ OrFailure<std::u16string> ReadMessage(const CliArguments& arguments, const CliSt
         return {DecodeArgument(*arguments.message)};
     }
     if (arguments.messageFile) {
-        const MessageFileResult file =
-            ReadMessageFile(QString::fromLocal8Bit(*arguments.messageFile));
+        const MessageFileResult file = ReadMessageFileBytes(*arguments.messageFile);
         if (!file.text) {
             return {std::nullopt,
-                    {kFileError, "cannot read " + *arguments.messageFile + ": " + file.error}};
+                    {kFileError,
+                     "cannot read " + EscapedFileName(*arguments.messageFile) + ": " + file.error}};
         }
         return {*file.text};
     }
@@ -96,10 +100,11 @@ OrFailure<std::u16string> ReadMessage(const CliArguments& arguments, const CliSt
 
 // The input picture: its pixels read from the file where it allows that, else loaded.
 OrFailure<PicturePixels> OpenPixels(const std::string& path, PixelsFor purpose) {
-    PicturePixelsResult opened = OpenPicturePixels(QString::fromLocal8Bit(path), purpose);
+    PicturePixelsResult opened = OpenPicturePixelsFile(path, purpose);
     if (!opened.pixels) {
         return {std::nullopt,
-                {kFileError, "cannot open " + path + ": " + opened.error.toStdString()}};
+                {kFileError,
+                 "cannot open " + EscapedFileName(path) + ": " + opened.error.toStdString()}};
     }
     return {std::move(*opened.pixels)};
 }
@@ -107,13 +112,14 @@ OrFailure<PicturePixels> OpenPixels(const std::string& path, PixelsFor purpose) 
 // A pixel that could not be read from the input file, which makes any outcome void.
 std::optional<Failure> InputFailure(const PicturePixels& pixels, const std::string& path) {
     if (const auto failure = pixels.Failure()) {
-        return Failure{kFileError, "cannot open " + path + ": " + failure->toStdString()};
+        return Failure{kFileError,
+                       "cannot open " + EscapedFileName(path) + ": " + failure->toStdString()};
     }
     return std::nullopt;
 }
 
 Failure OutputFailure(const std::string& path, const QString& error) {
-    return {kFileError, "cannot write " + path + ": " + error.toStdString()};
+    return {kFileError, "cannot write " + EscapedFileName(path) + ": " + error.toStdString()};
 }
 
 Failure Refusal(const CliHost& host) {
@@ -147,9 +153,12 @@ Failure EncodeIntoCopy(const CliArguments& arguments, CliStreams& streams, std::
     if (const auto refusal = FirstEncodeRefusal(keyword, message, input)) {
         return {kRefused, EncodeUtf8(refusal->text)};
     }
-    BitmapCopy::StartResult started =
-        BitmapCopy::Start(input, QString::fromLocal8Bit(arguments.output));
+    BitmapCopy::StartResult started = BitmapCopy::StartFile(input, arguments.output);
     if (!started.copy) {
+        if (started.inputFailed) {
+            return {kFileError, "cannot open " + EscapedFileName(arguments.input) + ": " +
+                                    started.error.toStdString()};
+        }
         return OutputFailure(arguments.output, started.error);
     }
     BitmapCopy& copy = *started.copy;
@@ -174,7 +183,7 @@ Failure EncodeIntoCopy(const CliArguments& arguments, CliStreams& streams, std::
 Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16string keyword) {
     // A name of a format that would lose the message, or that is not written, is refused
     // before anything is read or written.
-    const OutputFormatChoice output = OutputFormatForName(QString::fromLocal8Bit(arguments.output));
+    const OutputFormatChoice output = OutputFormatForName(FileNameQString(arguments.output));
     if (!output.format) {
         return {kUsageError,
                 "will not write " + arguments.output + ": " + output.refusal.toStdString()};
@@ -210,7 +219,7 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
         return {kRefused, EncodeUtf8(dialogText)};
     }
     const PictureSaveResult saved =
-        SavePicture(*input.value->Loaded(), QString::fromLocal8Bit(arguments.output));
+        SavePicture(*input.value->Loaded(), FileNameQString(arguments.output));
     if (!saved.saved) {
         return OutputFailure(arguments.output, saved.error);
     }

@@ -1,102 +1,122 @@
 #include "files/bitmap_copy.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "bitmap/bitmap_format.h"
+#include "files/posix_file.h"
+#include "files/qt_file_name.h"
 
 namespace zarventa {
 namespace {
 
-QString WriteError(const QString& why) {
-    return QStringLiteral("the file cannot be written: %1").arg(why);
-}
+// Why a copy of the rows failed: an error, and whether reading the input caused it.
+struct CopyError {
+    int error = 0;
+    bool input = false;
+};
 
-QString ErrnoText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Copies `size` bytes from `in` at `from` to `out` at `to`: in the kernel, sharing blocks
-// where the file system can, else through a buffer. 0 or the errno of the failure.
-int CopyRange(int in, off_t from, int out, off_t to, std::uint64_t size) {
-    bool inKernel = true;
-    std::vector<std::uint8_t> buffer;
+// Copies in the kernel, sharing blocks where the file system can. Nothing copied and
+// 0 when the kernel does not offer it here.
+CopyError CopyInKernel(int in, off_t& from, int out, off_t& to, std::uint64_t& size,
+                       bool& offered) {
     while (size > 0) {
-        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 30));
-        if (inKernel) {
-            const ssize_t done = ::copy_file_range(in, &from, out, &to, piece, 0);
-            if (done > 0) {
-                size -= static_cast<std::uint64_t>(done);
-                continue;
-            }
-            if (done < 0 && errno == EINTR) {
-                continue;
-            }
-            if (done == 0) {
-                return EIO;  // the input ended early
-            }
-            if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) {
-                return errno;
-            }
-            inKernel = false;  // not offered here: copy through a buffer
-            buffer.resize(std::size_t{1} << 20);
-        }
-        const ssize_t got = ::pread(in, buffer.data(), std::min(buffer.size(), piece), from);
-        if (got < 0 && errno == EINTR) {
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 30));
+        const ssize_t done = ::copy_file_range(in, &from, out, &to, piece, 0);
+        if (done > 0) {
+            size -= static_cast<std::uint64_t>(done);
             continue;
         }
-        if (got <= 0) {
-            return got < 0 ? errno : EIO;
+        if (done == 0) {
+            return {kFileEndedEarly, true};
         }
-        if (const int error = WriteAllAt(out, buffer.data(), static_cast<std::size_t>(got),
-                                         static_cast<std::uint64_t>(to))) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
+            offered = false;
+            return {};
+        }
+        // copy_file_range does not say which side failed: an output error is the likelier.
+        return {errno, false};
+    }
+    return {};
+}
+
+// Copies `size` bytes of the input from `from` to `out` at `to`: in the kernel when the
+// input is a descriptor, else through a buffer.
+CopyError CopyRows(const FileBytesReader& read, std::uint64_t from, int out, std::uint64_t to,
+                   std::uint64_t size) {
+    if (const auto* descriptor = read.target<OwnedDescriptorReader>()) {
+        auto inFrom = static_cast<off_t>(from);
+        auto outTo = static_cast<off_t>(to);
+        bool offered = true;
+        const CopyError error =
+            CopyInKernel(descriptor->fd->Get(), inFrom, out, outTo, size, offered);
+        if (error.error != 0 || size == 0) {
             return error;
         }
-        from += got;
-        to += got;
-        size -= static_cast<std::uint64_t>(got);
+        from = static_cast<std::uint64_t>(inFrom);
+        to = static_cast<std::uint64_t>(outTo);
     }
-    return 0;
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 20)));
+    while (size > 0) {
+        const std::span<std::uint8_t> piece = std::span(buffer).first(
+            static_cast<std::size_t>(std::min<std::uint64_t>(size, buffer.size())));
+        if (const int error = read(from, piece)) {
+            return {error, true};
+        }
+        if (const int error = WriteAllAt(out, piece, to)) {
+            return {error, false};
+        }
+        from += piece.size();
+        to += piece.size();
+        size -= piece.size();
+    }
+    return {};
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 }  // namespace
 
 BitmapCopy::StartResult BitmapCopy::Start(const BitmapPixelFile& input, const QString& path) {
-    std::unique_ptr<BitmapCopy> copy(new BitmapCopy(path));
-    QSaveFile& file = copy->file_;
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {nullptr, WriteError(file.errorString())};
+    return StartFile(input, FileNameBytes(path));
+}
+
+BitmapCopy::StartResult BitmapCopy::StartFile(const BitmapPixelFile& input,
+                                              const std::string& path) {
+    FileResult<AtomicReplace> replace = AtomicReplace::Begin(path);
+    if (!replace) {
+        return {nullptr, Text(replace.error)};
     }
+    std::unique_ptr<BitmapCopy> copy(new BitmapCopy(std::move(*replace.value)));
     const BitmapLayout& in = input.Layout();
     const auto headers = EncodedBitmapHeaders(in.width, in.height);
     const std::uint64_t rowsBytes =
         std::uint64_t{in.rowBytes} * static_cast<std::uint64_t>(in.height);
-    const int out = file.handle();
-    int error = WriteAllAt(out, headers.data(), headers.size(), 0);
-    if (error == 0) {
-        error = CopyRange(input.ReadingDescriptor(), static_cast<off_t>(in.pixelOffset), out,
-                          static_cast<off_t>(headers.size()), rowsBytes);
+    const int out = copy->replace_.Descriptor();
+    CopyError error{copy->replace_.Write(headers), false};
+    if (error.error == 0) {
+        error = CopyRows(input.Reader(), in.pixelOffset, out, headers.size(), rowsBytes);
     }
-    // The save file is open for writing only; the Encode reads its pixels back through a
-    // second descriptor of the same file.
-    const std::string self = "/proc/self/fd/" + std::to_string(out);
-    FileDescriptor reading(error == 0 ? ::open(self.c_str(), O_RDONLY | O_CLOEXEC) : -1);
-    FileDescriptor writing(error == 0 ? ::fcntl(out, F_DUPFD_CLOEXEC, 0) : -1);
-    if (error == 0 && (!reading.Valid() || !writing.Valid())) {
-        error = errno != 0 ? errno : EBADF;
-    }
-    if (error != 0) {
-        file.cancelWriting();
-        return {nullptr, WriteError(ErrnoText(error))};
+    if (error.error != 0) {
+        copy->Cancel();
+        if (error.input) {
+            return {nullptr, Text(CannotReadText(error.error)), true};
+        }
+        return {nullptr,
+                Text(CannotWriteText(error.error == kFileEndedEarly ? ENOSPC : error.error))};
     }
     // The input's rows are ours already: only where they start differs.
     BitmapLayout layout = in;
     layout.pixelOffset = headers.size();
-    copy->pixels_.emplace(layout, std::move(reading), std::move(writing));
+    copy->pixels_.emplace(layout, DescriptorReader(out), DescriptorWriter(out));
     return {std::move(copy), {}};
 }
 
@@ -107,16 +127,19 @@ std::optional<QString> BitmapCopy::Failure() const {
     return QString::fromStdString(*pixels_->Failure());
 }
 
+void BitmapCopy::Cancel() {
+    pixels_.reset();
+    replace_.Cancel();
+}
+
 PictureSaveResult BitmapCopy::Commit() {
     if (const auto failure = Failure()) {
-        file_.cancelWriting();
+        Cancel();
         return {false, *failure};
     }
-    pixels_.reset();  // closes our descriptors before the file is put in place
-    if (!file_.commit()) {
-        return {false, WriteError(file_.errorString())};
-    }
-    return {true, {}};
+    pixels_.reset();
+    const FileOutcome done = replace_.Commit();
+    return {done.value.has_value(), Text(done.error)};
 }
 
 }  // namespace zarventa

@@ -6,12 +6,13 @@
 // copy, and Commit puts the file in place as SaveBitmap does. The file is byte for byte
 // the one that SaveBitmap writes for the same pixels.
 
-#include <QSaveFile>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "bitmap/bitmap_pixel_file.h"
+#include "files/atomic_replace.h"
 #include "files/picture_file.h"
 
 namespace zarventa {
@@ -20,9 +21,14 @@ class BitmapCopy {
   public:
     struct StartResult {
         std::unique_ptr<BitmapCopy> copy;
-        QString error;  // when there is no copy: why, as SaveBitmap says it
+        QString error;  // when there is no copy: why, as SaveBitmap or LoadPicture says it
+        // Which file the error is about: the input could not be read, or the output
+        // could not be written.
+        bool inputFailed = false;
     };
     static StartResult Start(const BitmapPixelFile& input, const QString& path);
+    // The same, by the bytes of the output's name.
+    static StartResult StartFile(const BitmapPixelFile& input, const std::string& path);
 
     // The copy's pixels, to read and write.
     PixelAccess& Pixels() { return *pixels_; }
@@ -34,13 +40,13 @@ class BitmapCopy {
     // written; on any failure the file there stays as it was.
     PictureSaveResult Commit();
     // Leaves the file at the path as it was.
-    void Cancel() { file_.cancelWriting(); }
+    void Cancel();
 
   private:
-    explicit BitmapCopy(const QString& path) : file_(path) {}
+    explicit BitmapCopy(AtomicReplace replace) : replace_(std::move(replace)) {}
 
-    QSaveFile file_;
-    std::optional<BitmapPixelFile> pixels_;
+    AtomicReplace replace_;
+    std::optional<BitmapPixelFile> pixels_;  // reads and writes replace_'s descriptor
 };
 
 }  // namespace zarventa

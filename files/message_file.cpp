@@ -1,33 +1,39 @@
 #include "files/message_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <span>
+#include <sys/stat.h>
 
-#include "files/file_error.h"
+#include <cerrno>
+#include <span>
+#include <vector>
+
 #include "files/message_text.h"
+#include "files/qt_file_name.h"
 
 namespace zarventa {
 
-MessageFileResult ReadMessageFile(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
+MessageFileResult ReadMessageFileBytes(const std::string& path, FileKinds kinds) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         return {std::nullopt, "it is a folder, not a file"};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {std::nullopt, CannotRead(file).toStdString()};
+    const FileResult<OpenedFile> opened = OpenForReading(path, kinds);
+    if (!opened) {
+        return {std::nullopt, opened.error};
     }
     // Read one byte more than allowed, so a file that grows meanwhile is caught too.
-    const QByteArray bytes = file.read(static_cast<qint64>(kMaxMessageFileBytes) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return {std::nullopt, CannotRead(file).toStdString()};
+    std::vector<std::uint8_t> bytes(kMaxMessageFileBytes + 1);
+    const std::int64_t got = ReadUpTo(opened.value->fd.Get(), bytes);
+    if (got < 0) {
+        return {std::nullopt, CannotReadText(errno)};
     }
-    if (static_cast<std::size_t>(bytes.size()) > kMaxMessageFileBytes) {
+    if (static_cast<std::size_t>(got) > kMaxMessageFileBytes) {
         return {std::nullopt, "the file is larger than 16 MiB, far more than any picture holds"};
     }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    return {DecodeMessageBytes(std::span(data, static_cast<std::size_t>(bytes.size()))), {}};
+    return {DecodeMessageBytes(std::span(bytes).first(static_cast<std::size_t>(got))), {}};
+}
+
+MessageFileResult ReadMessageFile(const QString& path, FileKinds kinds) {
+    return ReadMessageFileBytes(FileNameBytes(path), kinds);
 }
 
 }  // namespace zarventa

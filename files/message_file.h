@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "files/posix_file.h"
+
 namespace zarventa {
 
 struct MessageFileResult {
@@ -13,7 +15,11 @@ struct MessageFileResult {
     std::string error;  // why the file could not be read, when there is no text
 };
 
-// Refuses files over 16 MiB before reading them.
-MessageFileResult ReadMessageFile(const QString& path);
+// Opens the file by the bytes of its name and refuses one over 16 MiB after reading no
+// more than that; with FileKinds::kRegularOnly, FIFOs and devices are refused unread.
+MessageFileResult ReadMessageFileBytes(const std::string& path,
+                                       FileKinds kinds = FileKinds::kStreamsToo);
+// The same for a name carried as text (qt_file_name.h).
+MessageFileResult ReadMessageFile(const QString& path, FileKinds kinds = FileKinds::kStreamsToo);
 
 }  // namespace zarventa

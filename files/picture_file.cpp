@@ -1,17 +1,23 @@
 #include "files/picture_file.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QStringList>
+#include <array>
+#include <cerrno>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "bitmap/bitmap_format.h"
 #include "bitmap/bitmap_layout.h"
 #include "bitmap/bitmap_refusal.h"
 #include "files/carrier_qimage.h"
-#include "files/file_error.h"
+#include "files/pnm_size.h"
+#include "files/qt_file_name.h"
+#include "files/qt_warning_catcher.h"
 
 namespace zarventa {
 namespace {
@@ -19,14 +25,22 @@ namespace {
 struct OtherFormat {
     const char* name;  // as QImageReader names it
     const char* patterns;
+    // The first bytes of every file of the format; '?' stands for any digit 1 to 6.
+    std::string_view signature;
 };
 
 // Formats that Qt reads here without extra plugins. Qt's readers of formats that wrap
 // bitmaps (ICO, CUR) are left out on purpose: bitmaps go through our own reader only.
 constexpr OtherFormat kOtherFormats[] = {
-    {"png", "*.png"}, {"jpeg", "*.jpg *.jpeg"}, {"ppm", "*.ppm"},
-    {"pgm", "*.pgm"}, {"pbm", "*.pbm"},
+    {"png", "*.png", "\x89PNG\r\n\x1a\n"},
+    {"jpeg", "*.jpg *.jpeg", "\xff\xd8\xff"},
+    {"ppm", "*.ppm", "P?"},
+    {"pgm", "*.pgm", "P?"},
+    {"pbm", "*.pbm", "P?"},
 };
+
+// Enough of a file's start to tell whether it can be a picture at all.
+constexpr std::size_t kSignatureBytes = 16;
 
 constexpr int kReaderAllocationLimitMiB = static_cast<int>(CarrierImage::kMaxBytes >> 20);
 constexpr qint64 kSequentialChunkBytes = qint64{1} << 20;
@@ -54,6 +68,10 @@ QString TooLargePicture(qint64 width, qint64 height) {
         BitmapRefusalText({BitmapRefusalReason::kTooLarge, width, height}));
 }
 
+QString Damaged() {
+    return QStringLiteral("the picture cannot be decoded: the file is damaged or incomplete");
+}
+
 QString NotEnoughMemory() {
     return QStringLiteral("there is not enough memory to open the picture");
 }
@@ -71,8 +89,33 @@ bool IsOtherFormat(const QByteArray& format) {
     return false;
 }
 
-bool IsBitmapSignature(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+bool HasSignature(std::span<const std::uint8_t> bytes, std::string_view signature) {
+    if (bytes.size() < signature.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < signature.size(); ++i) {
+        const bool matches = signature[i] == '?'
+                                 ? bytes[i] >= '1' && bytes[i] <= '6'
+                                 : bytes[i] == static_cast<std::uint8_t>(signature[i]);
+        if (!matches) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the file's first bytes are those of a picture that can be opened: anything
+// else is refused before the rest is read.
+bool MayBeAPicture(std::span<const std::uint8_t> start) {
+    if (IsBitmapSignature(start)) {
+        return true;
+    }
+    for (const OtherFormat& other : kOtherFormats) {
+        if (HasSignature(start, other.signature)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 PictureLoadResult FromBitmapRead(BitmapReadResult read) {
@@ -116,6 +159,8 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
                                              static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&raw);
     buffer.open(QIODevice::ReadOnly);
+    // From the first look at the format on, the reader may warn of damage.
+    const QtWarningCatcher warnings;
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kReaderAllocationLimitMiB);
     // A photo whose camera was turned opens upright, as viewers show it. Turning swaps
@@ -124,7 +169,21 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     if (!IsOtherFormat(reader.format())) {
         return Refuse(NotAPicture());
     }
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    if (!size.isValid()) {
+        // Qt's PBM/PGM/PPM reader gives no size for a picture beyond its allocation
+        // limit; its header still says how large it is.
+        if (const auto pnm = PnmSize(bytes)) {
+            size = QSize(static_cast<int>(std::min<std::int64_t>(pnm->width, INT32_MAX)),
+                         static_cast<int>(std::min<std::int64_t>(pnm->height, INT32_MAX)));
+            if (!CarrierImage::SizeFits(pnm->width, pnm->height)) {
+                return Refuse(TooLargePicture(pnm->width, pnm->height));
+            }
+        }
+    }
+    if (warnings.Caught()) {
+        return Refuse(Damaged());
+    }
     if (!size.isValid() || size.isEmpty()) {
         return Refuse(QStringLiteral("the picture cannot be decoded: its size cannot be read"));
     }
@@ -132,7 +191,12 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
         return Refuse(TooLargePicture(size.width(), size.height()));
     }
     QImage image;
-    if (!reader.read(&image)) {
+    const bool read = reader.read(&image);
+    if (warnings.Caught()) {
+        // Qt's readers fill what a damaged or cut-off file lacks with grey and only warn.
+        return Refuse(Damaged());
+    }
+    if (!read) {
         return Refuse(
             QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
     }
@@ -148,100 +212,98 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     return result;
 }
 
-// Reads the whole file, or says why not. Regular files are read in one go into a buffer
-// of their size; devices without a size are read in pieces up to the limit.
-std::optional<QString> ReadWholeFile(QFile& file, QByteArray& bytes) {
-    qint64 done = 0;
-    if (!file.isSequential()) {
-        const qint64 size = file.size();
-        if (size > kLargestPictureFileBytes) {
-            return TooLargeFile();
-        }
-        bytes.resize(static_cast<qsizetype>(size));
-        while (done < size) {
-            const qint64 got = file.read(bytes.data() + done, size - done);
-            if (got < 0) {
-                return CannotRead(file);
-            }
-            if (got == 0) {
-                break;  // the file shrank meanwhile: take what there is
-            }
-            done += got;
-        }
-        bytes.truncate(static_cast<qsizetype>(done));
-    }
-    // Whatever follows: the rest of a growing file, or all of a pipe or device.
-    for (;;) {
-        const QByteArray piece = file.read(kSequentialChunkBytes);
-        if (piece.isEmpty()) {
-            if (file.error() != QFileDevice::NoError) {
-                return CannotRead(file);
-            }
-            return std::nullopt;
-        }
-        if (bytes.size() + piece.size() > kLargestPictureFileBytes) {
-            return TooLargeFile();
-        }
-        bytes.append(piece);
-    }
+// Whether the file is still the one whose size and time were taken when it was opened.
+bool Unchanged(int fd, const struct stat& before) {
+    struct stat now {};
+    return ::fstat(fd, &now) == 0 && now.st_size == before.st_size &&
+           now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }
 
-// A bitmap file read straight into its carrier, a piece at a time; nothing when the file
-// does not start as a bitmap (it is then read from its start again).
-std::optional<PictureLoadResult> ReadBitmapInPieces(QFile& file) {
-    const auto fileSize = static_cast<std::uint64_t>(file.size());
-    std::vector<std::uint8_t> head(std::min<std::uint64_t>(fileSize, kBitmapHeadBytes));
-    const qint64 got =
-        file.read(reinterpret_cast<char*>(head.data()), static_cast<qint64>(head.size()));
-    if (got != static_cast<qint64>(head.size()) || !IsBitmapSignature(head)) {
-        if (!file.seek(0)) {
-            return Refuse(CannotRead(file));
-        }
-        return std::nullopt;
+QString ChangedWhileRead() {
+    return QString::fromStdString(CannotReadText(kFileEndedEarly));
+}
+
+// A regular file: refused by its size or its first bytes before the rest is read; a
+// bitmap read straight into its carrier, anything else read whole for Qt's readers.
+PictureLoadResult LoadRegularFile(const OpenedFile& file) {
+    const int fd = file.fd.Get();
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) {
+        return Refuse(QString::fromStdString(CannotReadText(errno)));
     }
-    const FileBytesReader read = [&file](std::uint64_t offset, std::span<std::uint8_t> into) {
-        if (!file.seek(static_cast<qint64>(offset))) {
-            return false;
-        }
-        qint64 done = 0;
-        while (done < static_cast<qint64>(into.size())) {
-            const qint64 piece = file.read(reinterpret_cast<char*>(into.data()) + done,
-                                           static_cast<qint64>(into.size()) - done);
-            if (piece <= 0) {
-                return false;
-            }
-            done += piece;
-        }
-        return true;
-    };
-    BitmapReadResult bitmap = ReadBitmapFile(head, fileSize, read);
-    if (bitmap.readFailed) {
-        return Refuse(CannotRead(file), true);
+    if (file.size > static_cast<std::uint64_t>(kLargestPictureFileBytes)) {
+        return Refuse(TooLargeFile());
     }
-    return FromBitmapRead(std::move(bitmap));
+    std::array<std::uint8_t, kSignatureBytes> start{};
+    const auto startSize =
+        static_cast<std::size_t>(std::min<std::uint64_t>(file.size, start.size()));
+    if (const int error = ReadAllAt(fd, std::span(start).first(startSize), 0)) {
+        return Refuse(QString::fromStdString(CannotReadText(error)));
+    }
+    if (!MayBeAPicture(std::span(start).first(startSize))) {
+        return Refuse(NotAPicture());
+    }
+    PictureLoadResult result;
+    if (IsBitmapSignature(start)) {
+        result = FromBitmapRead(ReadBitmapFile(file.size, DescriptorReader(fd)));
+    } else {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size));
+        if (const int error = ReadAllAt(fd, bytes, 0)) {
+            return Refuse(QString::fromStdString(CannotReadText(error)));
+        }
+        result = ReadOtherPicture(bytes);
+    }
+    if (!Unchanged(fd, before)) {
+        return Refuse(ChangedWhileRead(), result.isBitmap);
+    }
+    return result;
+}
+
+// A pipe or a device, which has no size: refused by its first bytes, else read in
+// pieces up to the size of the largest picture file.
+PictureLoadResult LoadStream(const OpenedFile& file) {
+    std::vector<std::uint8_t> bytes(kSignatureBytes);
+    std::int64_t got = ReadUpTo(file.fd.Get(), bytes);
+    if (got < 0) {
+        return Refuse(QString::fromStdString(CannotReadText(errno)));
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    if (!MayBeAPicture(bytes)) {
+        return Refuse(NotAPicture());
+    }
+    while (got > 0) {
+        const std::size_t held = bytes.size();
+        if (held > static_cast<std::uint64_t>(kLargestPictureFileBytes)) {
+            return Refuse(TooLargeFile());
+        }
+        bytes.resize(held + static_cast<std::size_t>(kSequentialChunkBytes));
+        got = ReadUpTo(file.fd.Get(), std::span(bytes).subspan(held));
+        if (got < 0) {
+            return Refuse(QString::fromStdString(CannotReadText(errno)));
+        }
+        bytes.resize(held + static_cast<std::size_t>(got));
+    }
+    return LoadPictureFromBytes(bytes);
 }
 
 }  // namespace
 
-PictureLoadResult LoadPicture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Refuse(CannotRead(file));
+PictureLoadResult LoadPicture(const QString& path, FileKinds kinds) {
+    return LoadPictureFile(FileNameBytes(path), kinds);
+}
+
+PictureLoadResult LoadPictureFile(const std::string& path, FileKinds kinds) {
+    const FileResult<OpenedFile> opened = OpenForReading(path, kinds);
+    if (!opened) {
+        return Refuse(QString::fromStdString(opened.error));
     }
+    return LoadOpenedPicture(*opened.value);
+}
+
+PictureLoadResult LoadOpenedPicture(const OpenedFile& file) {
     try {
-        if (!file.isSequential()) {
-            if (file.size() > kLargestPictureFileBytes) {
-                return Refuse(TooLargeFile());
-            }
-            if (auto bitmap = ReadBitmapInPieces(file)) {
-                return std::move(*bitmap);
-            }
-        }
-        QByteArray bytes;
-        if (auto problem = ReadWholeFile(file, bytes)) {
-            return Refuse(*problem);
-        }
-        return LoadPictureFromBytes(bytes);
+        return file.regular ? LoadRegularFile(file) : LoadStream(file);
     } catch (const std::bad_alloc&) {
         return Refuse(NotEnoughMemory());
     }

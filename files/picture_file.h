@@ -11,8 +11,10 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "codec/carrier_image.h"
+#include "files/posix_file.h"
 
 namespace zarventa {
 
@@ -37,9 +39,17 @@ struct PictureSaveResult {
 inline constexpr std::int64_t kLargestPictureFileBytes =
     static_cast<std::int64_t>(CarrierImage::kMaxBytes) + (std::int64_t{1} << 20);
 
-// Reads the whole file, refusing one larger than kLargestPictureFileBytes before reading
-// it, and goes on as LoadPictureFromBytes.
-PictureLoadResult LoadPicture(const QString& path);
+// Opens the file by the bytes of its name, refuses one larger than
+// kLargestPictureFileBytes, and one whose first bytes are those of no picture that can
+// be opened, before reading the rest; reads a bitmap straight into its carrier, and
+// goes on as LoadPictureFromBytes for the others. A file that changes while it is read
+// is refused. With FileKinds::kRegularOnly, FIFOs and devices are refused unread.
+PictureLoadResult LoadPictureFile(const std::string& path,
+                                  FileKinds kinds = FileKinds::kStreamsToo);
+// The same for a file already opened by OpenForReading.
+PictureLoadResult LoadOpenedPicture(const OpenedFile& file);
+// The same for a name carried as text (qt_file_name.h).
+PictureLoadResult LoadPicture(const QString& path, FileKinds kinds = FileKinds::kStreamsToo);
 
 // A file starting with "BM" is read as a bitmap, whatever its name; anything else goes
 // to Qt's readers for PNG, JPEG and the PBM/PGM/PPM family, with the picture's size

@@ -1,18 +1,17 @@
 #include "files/picture_pixels.h"
 
-#include <fcntl.h>
+#include <array>
 
-#include <QFile>
-#include <vector>
-
+#include "bitmap/bitmap_format.h"
 #include "bitmap/bitmap_layout.h"
 #include "files/picture_file.h"
+#include "files/posix_file.h"
+#include "files/qt_file_name.h"
 
 namespace zarventa {
 namespace {
 
-PicturePixelsResult LoadWhole(const QString& path) {
-    PictureLoadResult loaded = LoadPicture(path);
+PicturePixelsResult FromLoaded(PictureLoadResult loaded) {
     if (!loaded.carrier) {
         return {std::nullopt, loaded.error};
     }
@@ -34,35 +33,36 @@ std::optional<QString> PicturePixels::Failure() const {
 }
 
 PicturePixelsResult OpenPicturePixels(const QString& path, PixelsFor purpose) {
+    return OpenPicturePixelsFile(FileNameBytes(path), purpose);
+}
+
+PicturePixelsResult OpenPicturePixelsFile(const std::string& path, PixelsFor purpose) {
     // Anything but a plain bitmap file of a readable size goes the whole way, which says
     // what is wrong with it in its own words.
-    QFile file(path);
-    if (purpose == PixelsFor::kWhole || !file.open(QIODevice::ReadOnly) || file.isSequential() ||
-        file.size() > kLargestPictureFileBytes) {
-        return LoadWhole(path);
+    FileResult<OpenedFile> opened = OpenForReading(path, FileKinds::kStreamsToo);
+    if (!opened) {
+        return {std::nullopt, QString::fromStdString(opened.error)};
     }
-    const auto fileSize = static_cast<std::uint64_t>(file.size());
-    std::vector<std::uint8_t> head(std::min<std::uint64_t>(fileSize, kBitmapHeadBytes));
-    if (file.read(reinterpret_cast<char*>(head.data()), static_cast<qint64>(head.size())) !=
-            static_cast<qint64>(head.size()) ||
-        head.size() < 2 || head[0] != 'B' || head[1] != 'M') {
-        return LoadWhole(path);
+    OpenedFile& file = *opened.value;
+    if (purpose == PixelsFor::kWhole || !file.regular ||
+        file.size > static_cast<std::uint64_t>(kLargestPictureFileBytes)) {
+        return FromLoaded(LoadOpenedPicture(file));
     }
-    const BitmapLayoutResult read = ReadBitmapHeaders(head, fileSize);
-    if (!read.layout) {
-        return {std::nullopt, QString::fromStdString(BitmapRefusalText(read.refusal))};
+    const FileBytesReader read = DescriptorReader(file.fd.Get());
+    std::array<std::uint8_t, 2> start{};
+    if (file.size < start.size() || read(0, start) != 0 || !IsBitmapSignature(start)) {
+        return FromLoaded(LoadOpenedPicture(file));
     }
-    const bool fits = purpose == PixelsFor::kReading
-                          ? ReadsPixelByPixel(*read.layout)
-                          : HoldsEncodedRows(*read.layout, file.handle());
+    const BitmapFileLayout headers = ReadBitmapFileLayout(file.size, read);
+    if (!headers.layout) {
+        return {std::nullopt, QString::fromStdString(headers.error)};
+    }
+    const bool fits = purpose == PixelsFor::kReading ? ReadsPixelByPixel(*headers.layout)
+                                                     : HoldsEncodedRows(*headers.layout, read);
     if (!fits) {
-        return LoadWhole(path);
+        return FromLoaded(LoadOpenedPicture(file));
     }
-    FileDescriptor reading(::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0));
-    if (!reading.Valid()) {
-        return LoadWhole(path);
-    }
-    return {PicturePixels(BitmapPixelFile(*read.layout, std::move(reading))), {}};
+    return {PicturePixels(BitmapPixelFile(*headers.layout, ReaderOwning(std::move(file.fd)))), {}};
 }
 
 }  // namespace zarventa

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "bitmap/bitmap_pixel_file.h"
@@ -42,6 +43,9 @@ enum class PixelsFor {
     kWhole,    // every picture loaded whole
 };
 
+// Opens the file by the bytes of its name.
+PicturePixelsResult OpenPicturePixelsFile(const std::string& path, PixelsFor purpose);
+// The same for a name carried as text (qt_file_name.h).
 PicturePixelsResult OpenPicturePixels(const QString& path, PixelsFor purpose);
 
 }  // namespace zarventa

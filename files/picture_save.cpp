@@ -1,8 +1,11 @@
-#include <QSaveFile>
+#include <QFile>
 #include <new>
 
 #include "bitmap/bitmap_format.h"
+#include "files/atomic_replace.h"
+#include "files/bitmap_save.h"
 #include "files/picture_file.h"
+#include "files/qt_file_name.h"
 
 namespace zarventa {
 namespace {
@@ -12,7 +15,11 @@ PictureSaveResult Failure(const QString& why) {
 }
 
 QString NothingToSave() {
-    return QStringLiteral("there is no picture to save");
+    return QString::fromStdString(NothingToSaveText());
+}
+
+PictureSaveResult FromOutcome(const FileOutcome& outcome) {
+    return {outcome.value.has_value(), QString::fromStdString(outcome.error)};
 }
 
 QString WriteError(const QIODevice& device) {
@@ -50,28 +57,33 @@ PictureSaveResult SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
 }
 
 PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path) {
-    return SaveBitmap(carrier, path, SaveDeviceWrapper{});
+    return FromOutcome(SaveBitmapFile(carrier, FileNameBytes(path)));
 }
 
 PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path,
                              const SaveDeviceWrapper& wrap) {
+    if (!wrap) {
+        return SaveBitmap(carrier, path);
+    }
     if (carrier.Width() == 0 || carrier.Height() == 0) {
         return Failure(NothingToSave());
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileResult<AtomicReplace> replace = AtomicReplace::Begin(FileNameBytes(path));
+    if (!replace) {
+        return Failure(QString::fromStdString(replace.error));
+    }
+    QFile file;
+    if (!file.open(replace.value->Descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::DontCloseHandle)) {
         return Failure(WriteError(file));
     }
-    const std::unique_ptr<QIODevice> wrapper = wrap ? wrap(file) : nullptr;
-    PictureSaveResult result = SaveBitmapTo(carrier, wrapper ? *wrapper : file);
+    const std::unique_ptr<QIODevice> wrapper = wrap(file);
+    PictureSaveResult result = SaveBitmapTo(carrier, *wrapper);
     if (!result.saved) {
-        file.cancelWriting();  // the earlier file stays as it was
-        return result;
+        return result;  // the new file goes with `replace`; the earlier one stays
     }
-    if (!file.commit()) {
-        return Failure(WriteError(file));
-    }
-    return result;
+    file.close();
+    return FromOutcome(replace.value->Commit());
 }
 
 }  // namespace zarventa

@@ -4,11 +4,12 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <memory>
 #include <new>
 
+#include "files/atomic_replace.h"
 #include "files/carrier_qimage.h"
+#include "files/qt_file_name.h"
 
 namespace zarventa {
 namespace {
@@ -48,11 +49,10 @@ bool WriteAll(QIODevice& device, const QByteArray& bytes) {
     return true;
 }
 
-// Reads the file behind the save file's descriptor through /proc, which reaches the
-// file that QSaveFile writes also when it has no name yet (O_TMPFILE).
-std::optional<QByteArray> ReadBackWritten(const QSaveFile& file) {
-    QFile back(u"/proc/self/fd/%1"_s.arg(file.handle()));
-    if (file.handle() < 0 || !back.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+// Reads the new file back through its descriptor, as the disk now holds it.
+std::optional<QByteArray> ReadBackWritten(int descriptor) {
+    QFile back(u"/proc/self/fd/%1"_s.arg(descriptor));
+    if (descriptor < 0 || !back.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return std::nullopt;
     }
     QByteArray bytes = back.readAll();
@@ -148,25 +148,28 @@ PictureSaveResult SavePng(const CarrierImage& carrier, const QString& path,
     if (png.isEmpty()) {
         return Failure(error);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The same replace as a bitmap's: only a regular file, its owner and mode kept.
+    FileResult<AtomicReplace> replace = AtomicReplace::Begin(FileNameBytes(path));
+    if (!replace) {
+        return Failure(QString::fromStdString(replace.error));
+    }
+    QFile file;
+    if (!file.open(replace.value->Descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::DontCloseHandle)) {
         return Failure(WriteError(file));
     }
     const std::unique_ptr<QIODevice> wrapper = wrap ? wrap(file) : nullptr;
     QIODevice& device = wrapper ? *wrapper : file;
     if (!WriteAll(device, png) || !file.flush()) {
-        const QString why = WriteError(device);
-        file.cancelWriting();  // the earlier file stays as it was
-        return Failure(why);
+        return Failure(WriteError(device));  // the replace is dropped: the earlier file stays
     }
-    const std::optional<QByteArray> written = ReadBackWritten(file);
+    const std::optional<QByteArray> written = ReadBackWritten(replace.value->Descriptor());
     if (written != png) {
-        file.cancelWriting();
         return Failure(written ? u"the file written does not read back as the picture"_s
                                : u"the file written cannot be read back"_s);
     }
-    if (!file.commit()) {
-        return Failure(WriteError(file));
+    if (const FileOutcome committed = replace.value->Commit(); !committed) {
+        return Failure(QString::fromStdString(committed.error));
     }
     return {true, {}};
 }

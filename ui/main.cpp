@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/qt_file_name.h"
 #include "platform/qt_platform_services.h"
 #include "ui/window/app_icon.h"
 #include "ui/window/display_guard.h"
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     window.show();
     if (parsed.picture) {
         // Once the window is on the screen, so that a refusal's dialog stands over it.
-        const QString picture = QFile::decodeName(parsed.picture->c_str());
+        // Carried so that a name that is not UTF-8 still reaches its file.
+        const QString picture = zarventa::FileNameQString(*parsed.picture);
         QTimer::singleShot(0, &window, [&window, picture] { window.OpenPictureFile(picture); });
     }
     return QApplication::exec();

@@ -14,6 +14,18 @@ QString FirstDialogFolder() {
     return QDir::homePath();
 }
 
+QString NearestExistingFolder(const QString& folder) {
+    QString nearest = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo(nearest).isDir()) {
+        const QString parent = QFileInfo(nearest).absolutePath();
+        if (parent == nearest) {
+            return QDir::rootPath();
+        }
+        nearest = parent;
+    }
+    return nearest;
+}
+
 void DialogFolder::Remember(const QString& chosenFile) {
     const QString folder = QFileInfo(chosenFile).absolutePath();
     if (QFileInfo(folder).isDir()) {

@@ -13,11 +13,17 @@ namespace zarventa {
 // The user's Pictures folder when it exists, else the home folder.
 QString FirstDialogFolder();
 
+// The folder itself when it exists, else its nearest parent that does: a file dialog
+// given a missing folder would start in its parent with the folder's name filled in as
+// the file's.
+QString NearestExistingFolder(const QString& folder);
+
 class DialogFolder {
   public:
     explicit DialogFolder(QString first = FirstDialogFolder()) : path_(std::move(first)) {}
 
-    const QString& Path() const { return path_; }
+    // Where the next dialog starts: the folder, or its nearest parent once it is gone.
+    QString Path() const { return NearestExistingFolder(path_); }
     // A file was chosen in a dialog: its folder is where the next dialog starts.
     void Remember(const QString& chosenFile);
 

@@ -7,6 +7,7 @@
 #include "files/message_file.h"
 #include "files/output_format.h"
 #include "files/picture_file.h"
+#include "files/qt_file_name.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_dialogs.h"
 #include "ui/window/file_command_window.h"
@@ -29,6 +30,14 @@ FileDialogRequest DialogRequest(FileDialogRequest::Kind kind, const QString& tit
 // Listed after the filters of the known kinds, for a file whose name says nothing.
 QString AllFiles() {
     return u"All files (*)"_s;
+}
+
+// The link's file by the bytes of its name: QUrl::toLocalFile decodes a name that is not
+// UTF-8 with U+FFFD in place of its odd bytes, which names another file.
+QString LocalFileOf(const QUrl& link) {
+    const QByteArray bytes =
+        QByteArray::fromPercentEncoding(link.path(QUrl::FullyEncoded).toLatin1());
+    return FileNameQString(bytes.toStdString());
 }
 
 QString QStringOf(const std::string& utf8) {
@@ -74,7 +83,8 @@ void FileCommands::LoadAndShow(const QString& chosen) {
         return;
     }
     const QString path = QFileInfo(chosen).absoluteFilePath();
-    PictureLoadResult loaded = LoadPicture(path);
+    // A FIFO or a device may never end: the window opens regular files only.
+    PictureLoadResult loaded = LoadPicture(path, FileKinds::kRegularOnly);
     if (!loaded.carrier) {
         ShowFailure(u"open"_s, path, loaded.error);
         return;
@@ -102,7 +112,7 @@ bool FileCommands::Save() {
         request.moreFilters << u"PNG|*.png"_s;
         if (!openedNonBitmap_.isEmpty()) {
             const QFileInfo opened(openedNonBitmap_);
-            request.initialDirectory = opened.absolutePath();
+            request.initialDirectory = NearestExistingFolder(opened.absolutePath());
             request.fileName = opened.completeBaseName() + u".bmp"_s;
         }
         const QString chosen = fileDialogs_.Choose(window_.DialogParent(), request);
@@ -114,6 +124,13 @@ bool FileCommands::Save() {
         if (target.isEmpty()) {
             return false;
         }
+    }
+    if (HasReplacementCharacter(target)) {
+        // How the dialog shows a name that is not UTF-8: the file would get another name.
+        ShowFailure(u"save the picture as"_s, target,
+                    u"the name holds the character \uFFFD, which stands for bytes that are not "
+                    u"UTF-8 text, so the file would get another name; choose a name without it"_s);
+        return false;
     }
     const PictureSaveResult saved = SavePicture(window_.Carrier(), target);
     if (!saved.saved) {
@@ -175,7 +192,7 @@ void FileCommands::LoadMessageFile(const QString& path) {
     if (window_.CommandRunning()) {
         return;
     }
-    MessageFileResult read = ReadMessageFile(path);
+    MessageFileResult read = ReadMessageFile(path, FileKinds::kRegularOnly);
     if (!read.text) {
         ShowFailure(u"load the message from"_s, path, QStringOf(read.error));
         return;
@@ -204,7 +221,7 @@ void FileCommands::OpenDropped(const QList<QUrl>& links) {
                               false});
         return;
     }
-    const QString path = link.toLocalFile();
+    const QString path = LocalFileOf(link);
     if (QFileInfo(path).suffix().startsWith(u"txt"_s, Qt::CaseInsensitive)) {
         LoadMessageFile(path);
     } else {
@@ -240,7 +257,7 @@ QString FileCommands::SaveTargetFrom(const QString& chosen) {
 
 void FileCommands::ShowFailure(const QString& doing, const QString& path, const QString& reason) {
     const QString text =
-        u"Zarventa cannot %1 \"%2\": %3."_s.arg(doing, QDir::toNativeSeparators(path), reason);
+        u"Zarventa cannot %1 \"%2\": %3."_s.arg(doing, DisplayFileName(path), reason);
     messageDialogs_.Show(window_.DialogParent(), {text, {}, false});
 }
 

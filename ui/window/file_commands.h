@@ -52,7 +52,7 @@ class FileCommands {
     // empty until then.
     const QString& PictureFile() const { return pictureFile_; }
     // Where the next file dialog starts.
-    const QString& DialogStart() const { return dialogFolder_.Path(); }
+    QString DialogStart() const { return dialogFolder_.Path(); }
 
   private:
     // Open after its dialog and the question.

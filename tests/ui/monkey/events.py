@@ -25,7 +25,7 @@ for the same before it sends the event. A "target" only explains a click.
 import time
 from pathlib import Path
 
-from sandbox import EXISTING_NAMES, NEW_NAMES
+from sandbox import DROPPED_ONLY_NAMES, EXISTING_NAMES, NEW_NAMES
 from xdisplay import is_picture_window
 
 # The window's fixed layout: client-area rectangles (left, top, width, height).
@@ -211,6 +211,9 @@ class RandomInput:
     def _name(self):
         return self.rng.choice(EXISTING_NAMES + NEW_NAMES)
 
+    def _dropped_name(self):
+        return self.rng.choice(EXISTING_NAMES + NEW_NAMES + DROPPED_ONLY_NAMES)
+
     def _typed_path(self, _):
         return [{"do": "type_path", "name": self._name()}]
 
@@ -303,7 +306,7 @@ class RandomInput:
         count = self.rng.choices((1, 2, 3), weights=(85, 10, 5))[0]
         event = {"do": "drop", "window": "picture" if is_picture_window(window) else "main",
                  "x": self.rng.randrange(window.width), "y": self.rng.randrange(window.height),
-                 "names": [self._name() for _ in range(count)]}
+                 "names": [self._dropped_name() for _ in range(count)]}
         if self.rng.random() < 0.1:
             event["links"] = [self.rng.choice(OTHER_LINKS)]
         return [event]

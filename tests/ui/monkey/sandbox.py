@@ -14,6 +14,7 @@ import shutil
 import stat
 import struct
 import subprocess
+import urllib.parse
 import zlib
 from pathlib import Path
 
@@ -29,8 +30,19 @@ EXISTING_NAMES = (
     "long.txt", "too-large.txt", "notes.txt.bak", "with space.txt", "folder.bmp",
     "more/copy.bmp", "more/lines.txt", "broken/pixel_data_cut_short.bmp",
     "broken/header_size_zero.bmp", "broken/colour_table_count_huge.bmp",
-    "broken/rle8_jump_past_last_row.bmp", "picture.data", "turned.jpg",
+    "broken/rle8_jump_past_last_row.bmp", "picture.data", "turned.jpg", "pipe.bmp", "pipe.txt",
 )
+# Files whose names are not UTF-8 (a Latin-1 e-acute, one byte E9): nobody can type
+# them, but a file manager drops them. Written percent-encoded, so that the list of
+# events stays text (file_name gives the name itself).
+DROPPED_ONLY_NAMES = ("lat1%E9.bmp", "lat1%E9.txt")
+
+
+def file_name(name):
+    """The name of a sandbox file as the system holds it, bytes as surrogates."""
+    return os.fsdecode(urllib.parse.unquote_to_bytes(name))
+
+
 MALFORMED_BITMAPS = Path(__file__).resolve().parents[2] / "data" / "malformed_bitmaps"
 # Leaks inside libraries that the program cannot change.
 LEAK_SUPPRESSIONS = Path(__file__).resolve().parents[2] / "lsan.supp"
@@ -87,7 +99,7 @@ class Sandbox:
 
     def path_of(self, name):
         """The full name of a file in the sandbox, as typed into a file dialog."""
-        return str(self.root / name)
+        return str(self.root / file_name(name))
 
     def started_programs(self):
         log = self.home / "started-programs.log"
@@ -153,6 +165,11 @@ class Sandbox:
         write("not-a-picture.bmp", b"This is text with a picture's name.\n")
         write("empty.bmp", b"")
         (self.root / "folder.bmp").mkdir(exist_ok=True)
+        # FIFOs that nobody writes to: opening one must not wait for a writer.
+        for fifo in ("pipe.bmp", "pipe.txt"):
+            if not (self.root / fifo).exists():
+                os.mkfifo(self.root / fifo)
+        write(file_name("lat1%E9.bmp"), bitmap_24(24, 16))
         broken = self.root / "broken"
         broken.mkdir(exist_ok=True)
         for picture in sorted(self.malformed_bitmaps.glob("*.bmp")):
@@ -168,6 +185,7 @@ class Sandbox:
         write("notes.txt.bak", b"a backup of notes\n")
         write("with space.txt", b"a name with a space\n")
         write("more/lines.txt", b"one\ntwo\r\nthree\rfour\n")
+        write(file_name("lat1%E9.txt"), b"a message from a file named in Latin-1\n")
         # Larger than a message file may be, without taking the room.
         with open(self.root / "too-large.txt", "wb") as large:
             large.truncate(17 * 1024 * 1024)

@@ -1,0 +1,25 @@
+#include "bitmap/bitmap_io.h"
+
+#include <cstring>
+
+namespace zarventa {
+
+FileBytesReader MemoryBytesReader(std::span<const std::uint8_t> file) {
+    return [file](std::uint64_t offset, std::span<std::uint8_t> into) {
+        if (offset > file.size() || into.size() > file.size() - offset) {
+            return kFileEndedEarly;
+        }
+        std::memcpy(into.data(), file.data() + offset, into.size());
+        return 0;
+    };
+}
+
+std::string IoErrorText(int error) {
+    if (error == kFileEndedEarly) {
+        // The size was checked before: the file changed underneath.
+        return "it changed while it was read";
+    }
+    return std::strerror(error);
+}
+
+}  // namespace zarventa

@@ -1,0 +1,57 @@
+#pragma once
+
+// Writing a file so that it is replaced whole or not at all, by the exact bytes of its
+// name: the bytes go into a new file beside it, which is synced to the disk and then
+// renamed over it. Only a regular file is replaced (a link is followed to one); a
+// device, FIFO, socket or folder of that name is refused before anything is written.
+// The replaced file keeps its owner, group and mode; where they cannot be kept (another
+// user's file, when we may not give it away) the write is refused, so that nobody's
+// file is silently taken over.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "files/file_result.h"
+#include "files/posix_file.h"
+
+namespace zarventa {
+
+class AtomicReplace {
+  public:
+    // Checks the target and creates the new file beside it, or says why not ("the file
+    // cannot be written: ...").
+    static FileResult<AtomicReplace> Begin(const std::string& path);
+
+    AtomicReplace(AtomicReplace&& other) noexcept;
+    AtomicReplace& operator=(AtomicReplace&&) = delete;
+    AtomicReplace(const AtomicReplace&) = delete;
+    AtomicReplace& operator=(const AtomicReplace&) = delete;
+    // Without a Commit, the new file is removed and the target stays as it was.
+    ~AtomicReplace();
+
+    // The new file, open for reading and writing.
+    int Descriptor() const { return fd_.Get(); }
+    // Appends to the new file; 0 or the errno of the failure.
+    int Write(std::span<const std::uint8_t> bytes);
+
+    // Syncs the new file and puts it in the target's place; on any failure the target
+    // stays as it was.
+    FileOutcome Commit();
+    // Removes the new file; the target stays as it was.
+    void Cancel();
+
+  private:
+    AtomicReplace(std::string target, std::string temporary, FileDescriptor fd);
+
+    std::string target_;     // the regular file to replace, links resolved
+    std::string temporary_;  // beside it; empty once renamed or removed
+    FileDescriptor fd_;
+    std::uint64_t written_ = 0;
+};
+
+// "the file cannot be written: " and the reason.
+std::string CannotWriteText(const std::string& why);
+std::string CannotWriteText(int error);
+
+}  // namespace zarventa
