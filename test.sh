@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds Zarventa with its tests and runs the whole suite through CTest, headless:
-# first every test but clang-tidy under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then everything in the normal build (clang-tidy too with ZARVENTA_LINT=1), and last
-# each fuzzer for a short time (fuzz/run.sh; FUZZ_SECONDS, 10 by default, 0 skips it).
+# Builds Zarventa with its tests and runs the whole suite through CTest, headless: the
+# format of every C++ source (clang-format), then every test but clang-tidy under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then everything in the normal build,
+# clang-tidy over its sources, and last each fuzzer for a short time (fuzz/run.sh;
+# FUZZ_SECONDS, 10 by default, 0 skips it). ZARVENTA_LINT=0 skips clang-tidy.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,7 +11,24 @@ scripts/setup.sh test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# Seconds: a finding is reported at the end, and everything else still runs.
+format_status=0
+scripts/check-format.sh || format_status=$?
+
 # The builds and their tests are the presets of CMakePresets.json.
+cmake --preset release >/dev/null
+# clang-tidy (scripts/clang-tidy.sh, the lint preset's test) takes minutes of both cores.
+# It reads sources and needs only the configured Release build, so it starts now at the
+# lowest priority and takes the cores that the builds and tests leave idle (the Xvfb tests
+# run one at a time, the monkey for a minute); what is left of it runs at the end.
+lint_pid=
+if [[ ${ZARVENTA_LINT:-1} != 0 ]]; then
+    # In a process group of its own, which ends with this script however it ends.
+    setsid nice -n 19 scripts/clang-tidy.sh build >build/clang-tidy.log 2>&1 &
+    lint_pid=$!
+    trap 'kill -- -"$lint_pid" 2>/dev/null || true' EXIT
+fi
+
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --parallel "$jobs"
 sanitize_status=0
@@ -19,19 +37,11 @@ sanitize_status=0
 # tests/lsan.supp, the leaks of libraries it uses, passed through LSAN_OPTIONS.
 ctest --preset sanitize --parallel "$jobs" || sanitize_status=$?
 
-# The Release build, which scripts/package.sh packages as it stands.
-cmake --preset release >/dev/null
+# The Release build.
 cmake --build --preset release --parallel "$jobs"
 set +e
 ctest --preset release --parallel "$jobs" | tee build/ctest.log
 status=${PIPESTATUS[0]}
-# clang-tidy takes minutes on two cores, so it runs only when asked for: ZARVENTA_LINT=1
-# (or scripts/clang-tidy.sh build on its own).
-if [[ ${ZARVENTA_LINT:-0} == 1 ]]; then
-    ctest --preset lint | tee -a build/ctest.log
-    lint_status=${PIPESTATUS[0]}
-    [[ $status -ne 0 ]] || status=$lint_status
-fi
 set -e
 
 # A fixed seed, so that a finding here shows again on the next run; two fuzzers at a time.
@@ -41,16 +51,27 @@ if [[ ${FUZZ_SECONDS:-10} -gt 0 ]]; then
         fuzz_status=$?
 fi
 
+lint_status=0
+if [[ -n $lint_pid ]]; then
+    wait "$lint_pid" || lint_status=$?
+    cat build/clang-tidy.log
+fi
+
 if [[ $fuzz_status -ne 0 ]]; then
     echo "Fuzzing found a problem (see above)." >&2
 fi
 # CTest's summary again, so that it ends the output.
 grep -E '^[0-9]+% tests passed' build/ctest.log || true
+if [[ $format_status -ne 0 ]]; then
+    echo "Sources are not formatted (scripts/check-format.sh, see above)." >&2
+fi
+if [[ $lint_status -ne 0 ]]; then
+    echo "clang-tidy has findings (see above)." >&2
+fi
 if [[ $sanitize_status -ne 0 ]]; then
     echo "The sanitizer run failed (see above)." >&2
     exit "$sanitize_status"
 fi
-if [[ $status -ne 0 ]]; then
-    exit "$status"
-fi
-exit "$fuzz_status"
+for failure in "$status" "$fuzz_status" "$lint_status" "$format_status"; do
+    [[ $failure -eq 0 ]] || exit "$failure"
+done

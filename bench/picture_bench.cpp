@@ -18,10 +18,10 @@
 
 #include "bitmap/bitmap_format.h"
 #include "bitmap/byte_order.h"
+#include "codec/testing/noisy_carrier.h"
 #include "files/carrier_qimage.h"
 #include "files/picture_file.h"
 #include "files/png_file.h"
-#include "tests/support/noisy_carrier.h"
 
 namespace zarventa {
 namespace {

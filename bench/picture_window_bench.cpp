@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "codec/testing/noisy_carrier.h"
 #include "files/picture_file.h"
 #include "platform/testing/fake_platform.h"
-#include "tests/support/noisy_carrier.h"
-#include "ui/window/main_window.h"
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_window.h"
+#include "ui/window/main_window.h"
 
 namespace zarventa {
 namespace {

@@ -19,14 +19,15 @@
 #include <stdexcept>
 
 #include "codec/symbol_alphabet.h"
+#include "codec/testing/noisy_carrier.h"
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
+#include "commands/in_memory_host.h"
 #include "platform/testing/fake_platform.h"
 #include "platform/throttled_event_yield.h"
-#include "tests/support/noisy_carrier.h"
-#include "ui/window/main_window.h"
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_window.h"
+#include "ui/window/main_window.h"
 #include "ui/window/window_command_host.h"
 
 namespace zarventa {
@@ -85,29 +86,12 @@ class GapMeasuringEventYield final : public EventYield {
 };
 
 // The commands' host reduced to plain members.
-class BareHost final : public CommandHost {
+class BareHost final : public InMemoryHost {
   public:
-    OperationState& State() override { return state; }
+    BareHost() { keyword = u"Tamik"; }
     PixelAccess& Pixels() override { return carrier; }
-    std::u16string KeywordText() const override { return u"Tamik"; }
-    void SetKeywordSelection(std::size_t, std::size_t) override {}
-    std::size_t MessageLength() const override { return message.size(); }
-    std::u16string MessageSlice(std::size_t start, std::size_t length) const override {
-        return start < message.size() ? message.substr(start, length) : std::u16string();
-    }
-    std::u16string MessageText() const override { return message; }
-    void SetMessageText(std::u16string_view text) override { message = text; }
-    void AppendToMessage(std::u16string_view piece) override { message += piece; }
-    void SetMessageSelection(std::size_t, std::size_t) override {}
-    void SetProgress(EncodingProgress) override {}
-    void ShowDialog(const Dialog& dialog) override { lastDialog = dialog.text; }
-    AfterYield YieldToPendingEvents() override { return AfterYield::kGoOn; }
-    std::u16string DecimalSeparator() const override { return u"."; }
 
-    OperationState state;
     CarrierImage carrier;
-    std::u16string message;
-    std::u16string lastDialog;
 };
 
 void BareEncode(benchmark::State& state) {
@@ -118,6 +102,7 @@ void BareEncode(benchmark::State& state) {
         state.PauseTiming();
         host.carrier = carrier;
         host.message = message;
+        host.dialogs.clear();
         state.ResumeTiming();
         if (EncodeCommand(host) != EncodeOutcome::kComplete) {
             state.SkipWithError("the encode did not complete");

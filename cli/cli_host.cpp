@@ -4,16 +4,12 @@
 
 namespace zarventa::cli {
 
-CliHost::CliHost(PixelAccess& pixels, std::u16string keyword, std::u16string message,
-                 std::u16string decimalSeparator, std::function<void(std::u16string_view)> progress)
-    : pixels_(pixels),
-      keyword_(std::move(keyword)),
-      message_(std::move(message)),
-      decimalSeparator_(std::move(decimalSeparator)),
-      progress_(std::move(progress)) {}
-
-std::u16string CliHost::MessageSlice(std::size_t start, std::size_t length) const {
-    return start < message_.size() ? message_.substr(start, length) : std::u16string();
+CliHost::CliHost(PixelAccess& pixels, std::u16string keywordText, std::u16string messageText,
+                 std::u16string separator, std::function<void(std::u16string_view)> progress)
+    : pixels_(pixels), progress_(std::move(progress)) {
+    keyword = std::move(keywordText);
+    message = std::move(messageText);
+    decimalSeparator = std::move(separator);
 }
 
 void CliHost::SetProgress(EncodingProgress progress) {
@@ -27,7 +23,7 @@ void CliHost::SetProgress(EncodingProgress progress) {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastProgress_ >= kInterval) {
         lastProgress_ = now;
-        progress_(ProgressCaption(progress.consumed, progress.length, decimalSeparator_));
+        progress_(ProgressCaption(progress.consumed, progress.length, decimalSeparator));
     }
 }
 

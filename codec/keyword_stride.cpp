@@ -8,9 +8,9 @@
 namespace zarventa {
 namespace {
 
-// Where the original arithmetic would raise an error (division by zero, the
-// logarithm of 0, a negative number to a fractional power, a character without a
-// code value), the keyword has no step.
+// Collects the terms of the step formula and notes any term that has no finite value
+// (division by zero, the logarithm of 0, a negative number to a fractional power, a
+// character without a code value): such a keyword has no step.
 class Terms {
   public:
     explicit Terms(std::span<const KeywordValue> values) : values_(values) {}

@@ -24,8 +24,8 @@
 #include "codec/symbol_alphabet.h"
 #include "codec/walk_extent.h"
 #include "commands/decode_command.h"
+#include "commands/testing/fake_host.h"
 #include "fuzz/fuzz_input.h"
-#include "tests/commands/fake_host.h"
 
 namespace {
 

@@ -35,8 +35,8 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
 #include "commands/encode_refusal.h"
+#include "commands/testing/fake_host.h"
 #include "fuzz/fuzz_input.h"
-#include "tests/commands/fake_host.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
+#include "commands/testing/fake_host.h"
 #include "files/message_text.h"
 #include "files/picture_file.h"
-#include "tests/commands/fake_host.h"
 #include "tests/support/external_decoders.h"
 #include "tests/support/test_files.h"
 

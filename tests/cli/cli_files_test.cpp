@@ -21,7 +21,7 @@
 
 #include "bitmap/bitmap_format.h"
 #include "files/bitmap_save.h"
-#include "tests/support/noisy_carrier.h"
+#include "codec/testing/noisy_carrier.h"
 
 extern char** environ;
 

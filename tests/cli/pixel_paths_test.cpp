@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "codec/testing/noisy_carrier.h"
 #include "commands/encode_command.h"
+#include "commands/testing/fake_host.h"
 #include "files/picture_file.h"
 #include "files/picture_pixels.h"
 #include "tests/bitmap/bitmap_builder.h"
-#include "tests/commands/fake_host.h"
-#include "tests/support/noisy_carrier.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {

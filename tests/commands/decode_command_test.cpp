@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/dialog_texts.h"
-#include "tests/commands/fake_host.h"
+#include "commands/testing/fake_host.h"
 #include "tests/commands/planting.h"
 
 namespace zarventa {

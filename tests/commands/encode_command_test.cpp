@@ -5,7 +5,7 @@
 #include "codec/pixel_grid.h"
 #include "commands/decode_command.h"
 #include "commands/dialog_texts.h"
-#include "tests/commands/fake_host.h"
+#include "commands/testing/fake_host.h"
 
 namespace zarventa {
 namespace {

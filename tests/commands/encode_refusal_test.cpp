@@ -5,7 +5,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
 #include "commands/keyword_step.h"
-#include "tests/commands/fake_host.h"
+#include "commands/testing/fake_host.h"
 
 namespace zarventa {
 namespace {

@@ -22,7 +22,7 @@
 
 #include "files/bitmap_save.h"
 #include "files/picture_file.h"
-#include "tests/support/noisy_carrier.h"
+#include "codec/testing/noisy_carrier.h"
 
 namespace zarventa {
 namespace {

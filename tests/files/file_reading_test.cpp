@@ -20,7 +20,7 @@
 #include "files/picture_file.h"
 #include "files/picture_pixels.h"
 #include "files/posix_file.h"
-#include "tests/support/noisy_carrier.h"
+#include "codec/testing/noisy_carrier.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {

@@ -7,7 +7,7 @@
 
 #include "files/picture_file.h"
 #include "tests/support/carrier_matchers.h"
-#include "tests/support/noisy_carrier.h"
+#include "codec/testing/noisy_carrier.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {

@@ -11,10 +11,10 @@
 #include <cmath>
 
 #include "bitmap/bitmap_format.h"
+#include "codec/testing/noisy_carrier.h"
 #include "files/carrier_qimage.h"
 #include "tests/support/carrier_matchers.h"
 #include "tests/support/external_decoders.h"
-#include "tests/support/noisy_carrier.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "bitmap/bitmap_format.h"
+#include "codec/testing/noisy_carrier.h"
 #include "files/picture_file.h"
 #include "tests/support/carrier_matchers.h"
-#include "tests/support/noisy_carrier.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {

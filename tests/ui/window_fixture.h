@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/testing/fake_platform.h"
-#include "ui/window/main_window.h"
 #include "ui/picture/picture_view.h"
+#include "ui/window/main_window.h"
 #include "ui/window/window_command_host.h"
 
 namespace zarventa::testing {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/support/noisy_carrier.h"
+#include "codec/testing/noisy_carrier.h"
 #include "tests/ui/picture/compared_figures.h"
 #include "ui/picture/change_figures_text.h"
 

@@ -9,8 +9,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "codec/testing/noisy_carrier.h"
 #include "commands/dialog_texts.h"
-#include "tests/support/noisy_carrier.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/picture/compared_figures.h"
 #include "tests/ui/window_fixture.h"

@@ -15,12 +15,12 @@
 #include <random>
 
 #include "bitmap/bitmap_format.h"
+#include "codec/testing/noisy_carrier.h"
 #include "commands/dialog_texts.h"
 #include "files/carrier_qimage.h"
 #include "files/message_text.h"
 #include "files/picture_file.h"
 #include "tests/support/carrier_matchers.h"
-#include "tests/support/noisy_carrier.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/window/dialog_folder.h"

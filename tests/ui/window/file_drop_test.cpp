@@ -6,14 +6,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "codec/testing/noisy_carrier.h"
 #include "commands/dialog_texts.h"
 #include "files/carrier_qimage.h"
 #include "tests/support/carrier_matchers.h"
-#include "tests/support/noisy_carrier.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/window/file_commands.h"
 #include "ui/picture/picture_window.h"
+#include "ui/window/file_commands.h"
 
 namespace zarventa::testing {
 namespace {

@@ -17,7 +17,7 @@
 #include "files/bitmap_save.h"
 #include "files/picture_file.h"
 #include "files/qt_file_name.h"
-#include "tests/support/noisy_carrier.h"
+#include "codec/testing/noisy_carrier.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/window/dialog_folder.h"
 #include "ui/window/file_commands.h"

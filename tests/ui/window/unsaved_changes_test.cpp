@@ -11,7 +11,7 @@
 #include "commands/dialog_texts.h"
 #include "files/picture_file.h"
 #include "tests/support/carrier_matchers.h"
-#include "tests/support/noisy_carrier.h"
+#include "codec/testing/noisy_carrier.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/picture/picture_window.h"

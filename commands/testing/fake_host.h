@@ -8,21 +8,18 @@
 #include <utility>
 #include <vector>
 
-#include "commands/command_host.h"
+#include "codec/testing/noisy_carrier.h"
+#include "commands/in_memory_host.h"
 #include "commands/progress_caption.h"
-#include "tests/support/noisy_carrier.h"
 
 namespace zarventa::testing {
 
-class FakeHost : public CommandHost {
+class FakeHost : public InMemoryHost {
   public:
-    OperationState state;
+    FakeHost() { keyword = u"Tamik"; }
+
     CarrierImage carrier = NoisyCarrier(20, 15);
-    std::u16string keyword = u"Tamik";
-    std::u16string message;
     std::u16string caption = u"Zarventa v1.60";
-    std::u16string separator = u".";
-    std::vector<Dialog> dialogs;
     std::vector<std::u16string> captions;
     EncodingProgress progress;
     std::size_t messageChanges = 0;
@@ -44,25 +41,18 @@ class FakeHost : public CommandHost {
         return texts;
     }
 
-    OperationState& State() override { return state; }
     CarrierImage& Carrier() { return carrier; }
     PixelAccess& Pixels() override { return carrier; }
-    std::u16string KeywordText() const override { return keyword; }
     void SetKeywordSelection(std::size_t start, std::size_t length) override {
         keywordSelectionStart = start;
         keywordSelectionLength = length;
     }
-    std::size_t MessageLength() const override { return message.size(); }
-    std::u16string MessageSlice(std::size_t start, std::size_t length) const override {
-        return start < message.size() ? message.substr(start, length) : std::u16string();
-    }
-    std::u16string MessageText() const override { return message; }
     void SetMessageText(std::u16string_view text) override {
-        message = text;
+        InMemoryHost::SetMessageText(text);
         ++messageChanges;
     }
     void AppendToMessage(std::u16string_view piece) override {
-        message += piece;
+        InMemoryHost::AppendToMessage(piece);
         ++messageChanges;
     }
     void SetMessageSelection(std::size_t start, std::size_t length) override {
@@ -74,15 +64,13 @@ class FakeHost : public CommandHost {
     }
     void SetProgress(EncodingProgress shown) override {
         progress = shown;
-        caption = ProgressCaption(shown.consumed, shown.length, separator);
+        caption = ProgressCaption(shown.consumed, shown.length, decimalSeparator);
         captions.push_back(caption);
     }
-    void ShowDialog(const Dialog& dialog) override { dialogs.push_back(dialog); }
     AfterYield YieldToPendingEvents() override {
         ++yields;
         return onYield ? onYield(*this, yields) : AfterYield::kGoOn;
     }
-    std::u16string DecimalSeparator() const override { return separator; }
 };
 
 // An onYield that asks for a cancel at the yield with the given number, as the user
