@@ -3,6 +3,7 @@
 // Pictures for the tests of the search without keyword: photo-like smooth colour with
 // a little noise, and flat areas beside noise.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
