@@ -102,10 +102,11 @@ class KeywordHunt {
         : symbols_(set.symbols), angles_(set.angles), steps_(steps) {}
 
     // Tries every first four characters; gives up at the deadline with the best so far.
-    std::optional<std::u16string> Run(std::chrono::steady_clock::time_point deadline) {
+    std::optional<std::u16string> Run(std::chrono::steady_clock::time_point deadline,
+                                      const std::atomic<bool>* cancel) {
         for (const KeywordSymbol& c1 : symbols_) {
             for (const KeywordSymbol& c2 : symbols_) {
-                if (std::chrono::steady_clock::now() > deadline) {
+                if (std::chrono::steady_clock::now() > deadline || (cancel && cancel->load())) {
                     return best_;
                 }
                 for (const KeywordSymbol& c3 : symbols_) {
@@ -196,10 +197,11 @@ std::vector<double> StepsReadingAlike(std::uint64_t step, std::uint64_t pixelCou
 }
 
 std::optional<std::u16string> FindKeywordForSteps(std::span<const double> steps,
-                                                  std::chrono::steady_clock::time_point deadline) {
+                                                  std::chrono::steady_clock::time_point deadline,
+                                                  const std::atomic<bool>* cancel) {
     for (std::size_t set = 0; set < 2; ++set) {
         KeywordHunt hunt(SetNumber(set), steps);
-        if (auto keyword = hunt.Run(deadline)) {
+        if (auto keyword = hunt.Run(deadline, cancel)) {
             return keyword;
         }
     }

@@ -4,6 +4,7 @@
 // reach a great many steps, so a keyword for a step found by the search can be looked
 // for among them.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -23,8 +24,9 @@ std::vector<double> StepsReadingAlike(std::uint64_t step, std::uint64_t pixelCou
 
 // The shortest keyword of four to eight characters, letters and digits where they do and
 // then any symbol but the line break, whose step is one of `steps`; nothing when none
-// is found before `deadline`.
+// is found before `deadline`, or before `cancel` is set.
 std::optional<std::u16string> FindKeywordForSteps(std::span<const double> steps,
-                                                  std::chrono::steady_clock::time_point deadline);
+                                                  std::chrono::steady_clock::time_point deadline,
+                                                  const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace zarventa
