@@ -18,16 +18,17 @@
 #include "commands/pixel_count.h"
 #include "commands/version.h"
 #include "platform/help_documents.h"
+#include "ui/message/live_message_check.h"
+#include "ui/message/message_box.h"
+#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_window.h"
 #include "ui/window/app_icon.h"
 #include "ui/window/double_click_label.h"
 #include "ui/window/file_commands.h"
 #include "ui/window/file_drop_filter.h"
 #include "ui/window/help_commands.h"
-#include "ui/message/live_message_check.h"
-#include "ui/message/message_box.h"
-#include "ui/picture/picture_view.h"
-#include "ui/picture/picture_window.h"
 #include "ui/window/pixel_counter_tip.h"
+#include "ui/window/search_dialog.h"
 #include "ui/window/window_command_host.h"
 #include "ui/window/window_layout.h"
 #include "ui/window/window_shortcut_guard.h"
@@ -111,6 +112,8 @@ void MainWindow::BuildControls() {
     keywordLabel_ = Place(new QLabel(u"Keyword:"_s, client), "lblKey", layout::kKeywordLabel);
     const QString keyword = QString::fromUtf16(kDefaultKeyword.data(), std::ssize(kDefaultKeyword));
     keywordBox_ = Place(new QLineEdit(keyword, client), "txtKey", layout::kKeywordBox);
+    keywordBox_->setToolTip(
+        u"The keyword is no encryption: Function > Search Without Keyword finds a hidden message without it."_s);
     messageLabel_ =
         Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
     messageBox_ = Place(new MessageBox(client), "rtbMsg", layout::kMessageBox);
@@ -140,6 +143,8 @@ void MainWindow::ConnectCommands() {
     connect(actions_.loadMessage, &QAction::triggered, this,
             [this] { fileCommands_->LoadMessage(); });
     connect(actions_.showPicture, &QAction::triggered, this, [this] { ShowPictureWindow(); });
+    connect(actions_.searchWithoutKeyword, &QAction::triggered, this,
+            [this] { SearchWithoutKeyword(); });
     connect(pictureView_, &PictureView::doubleClicked, this, [this] { ShowPictureWindow(); });
     connect(actions_.about, &QAction::triggered, this, [this] { helpCommands_->About(); });
     connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
@@ -228,6 +233,28 @@ void MainWindow::CancelCurrentOperation() {
 void MainWindow::ShowPictureWindow() {
     // Files dropped on the picture window open there too.
     drops_->Watch(&PictureWindow::Open(*pictureView_, *this));
+}
+
+void MainWindow::SearchWithoutKeyword() {
+    if (running_) {
+        return;
+    }
+    // Window-modal and not waited for: the window goes on painting while the search runs.
+    auto* dialog = new SearchDialog(Carrier(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const std::optional<SearchChoice>& chosen = dialog->Chosen();
+        if (!chosen || running_) {
+            return;
+        }
+        // The message as one undo step, as Load Message writes it.
+        host_->ReplaceMessage(chosen->message);
+        if (chosen->keyword) {
+            keywordBox_->setText(QString::fromStdU16String(*chosen->keyword));
+        }
+    });
+    dialog->open();
 }
 
 void MainWindow::ClearMessage() {

@@ -70,6 +70,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     void AllowEditing(bool allowed);
     void CancelCurrentOperation();
     void ShowPictureWindow();
+    void SearchWithoutKeyword();
     void ClearMessage();
 
     PlatformServices services_;
