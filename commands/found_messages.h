@@ -21,7 +21,7 @@ struct FoundMessage {
 struct FoundMessages {
     std::uint64_t pixelCount = 0;
     std::vector<FoundMessage> likely;       // best first
-    std::vector<SearchCandidate> unlikely;  // best first, at most kKeptUnlikely
+    std::vector<SearchCandidate> unlikely;  // best first, as many as the search keeps
     std::uint64_t unlikelyCount = 0;
     bool cancelled = false;
 };

@@ -177,6 +177,8 @@ bool Better(const SearchCandidate& a, const SearchCandidate& b) {
 // What the threads found, sorted into likely and unlikely candidates.
 class Findings {
   public:
+    explicit Findings(std::size_t keptUnlikely) : keptUnlikely_(keptUnlikely) {}
+
     void Add(SearchCandidate candidate) {
         const std::scoped_lock lock(mutex_);
         if (candidate.score >= kLikelyMessageScore) {
@@ -185,13 +187,13 @@ class Findings {
         }
         ++result_.unlikelyCount;
         auto& unlikely = result_.unlikely;
-        if (unlikely.size() < SearchResult::kKeptUnlikely) {
+        if (unlikely.size() < keptUnlikely_) {
             unlikely.push_back(std::move(candidate));
             return;
         }
         // Better orders best first, so its maximum is the worst kept.
         const auto worst = std::ranges::max_element(unlikely, Better);
-        if (Better(candidate, *worst)) {
+        if (worst != unlikely.end() && Better(candidate, *worst)) {
             *worst = std::move(candidate);
         }
     }
@@ -203,6 +205,7 @@ class Findings {
     }
 
   private:
+    std::size_t keptUnlikely_;
     std::mutex mutex_;
     SearchResult result_;
 };
@@ -221,7 +224,7 @@ SearchResult SearchHiddenMessages(const CarrierImage& picture, const SearchContr
     const WalkReadings readings(picture, threads);
     const std::uint64_t count = readings.Count();
     const Landmarks marks = FindLandmarks(readings);
-    Findings findings;
+    Findings findings(control.keptUnlikely);
     bool cancelled = false;
     if (!marks.asterisks.empty()) {
         const StepSearch search(readings, marks);

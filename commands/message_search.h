@@ -24,10 +24,14 @@ struct SearchCandidate {
     double score = 0;
 };
 
+// How many readings below the likely score a search keeps, unless told otherwise.
+inline constexpr std::size_t kKeptUnlikelyReadings = 100;
+
 struct SearchControl {
     unsigned threads = 0;                             // 0: one per core
     const std::atomic<bool>* cancel = nullptr;        // set to stop the search
     std::atomic<std::uint64_t>* stepsDone = nullptr;  // progress, out of the pixel count
+    std::size_t keptUnlikely = kKeptUnlikelyReadings;
 };
 
 struct SearchResult {
@@ -35,12 +39,10 @@ struct SearchResult {
     // The readings that score at least kLikelyMessageScore, best first.
     std::vector<SearchCandidate> likely;
     // Exact readings below that score (flat areas, chance runs of "***"), best first; at
-    // most kKeptUnlikely are kept, unlikelyCount counts them all.
+    // most SearchControl::keptUnlikely are kept, unlikelyCount counts them all.
     std::vector<SearchCandidate> unlikely;
     std::uint64_t unlikelyCount = 0;
     bool cancelled = false;
-
-    static constexpr std::size_t kKeptUnlikely = 100;
 };
 
 // Reads the walk of every step from 0 to N - 1 until it meets a reading without a symbol

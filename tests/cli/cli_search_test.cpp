@@ -76,6 +76,10 @@ TEST_F(CliSearch, RefusesWhatItCannotSearch) {
     EXPECT_EQ(Cli({"search", dir_.filePath("missing.bmp")}).status, 2);
     EXPECT_EQ(Cli({"search"}).status, 1);
     EXPECT_EQ(Cli({"search", "--frobnicate", clean_}).status, 1);
+    const CliRun help = Cli({"search", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("zarventa-cli search [--json] [--all] INPUT..."));
+    EXPECT_TRUE(help.out.contains("The keyword is no encryption"));
 }
 
 }  // namespace
