@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "commands/message_score.h"
 #include "commands/walk_readings.h"

@@ -1,7 +1,6 @@
 #include "commands/walk_readings.h"
 
 #include <algorithm>
-#include <cmath>
 #include <thread>
 
 #include "codec/pixel_grid.h"

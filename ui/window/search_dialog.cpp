@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "codec/pixel_grid.h"
 
