@@ -140,6 +140,7 @@ std::string UsageText() {
   zarventa-cli encode [--key KEY | --key-file FILE] [--message TEXT | --message-file FILE] INPUT OUTPUT
   zarventa-cli decode [--key KEY | --key-file FILE] INPUT
   zarventa-cli capacity [--key KEY | --key-file FILE] INPUT
+  zarventa-cli search [--json] [--all] INPUT...
   zarventa-cli --help | --version
 
 Hides a short text message in the pixels of a picture, with a keyword, and reads it back.
@@ -165,6 +166,17 @@ Hides a short text message in the pixels of a picture, with a keyword, and reads
             pixels. With the default keyword (step 4) a picture of 640 x 480 holds
             76797 symbols, with many others 307197. Try it:
               zarventa-cli capacity --key-file my-key.txt picture.bmp
+  search    finds messages hidden in each INPUT without the keyword: it reads the walk
+            of every step the keyword could give, exactly as decode would, and lists
+            the readings that look like written text, best first, each with its step,
+            its score and a keyword of up to 8 characters that opens it, where one is
+            found within two seconds. --json prints every message whole; --all also
+            lists the readings that chance or flat areas give. Exit status 3 when an
+            INPUT holds no likely message.
+
+The keyword is no encryption: anyone with this program finds a hidden message without
+it, as search does, in seconds (a 4000 x 3000 photo took about 3 seconds of processor
+time here).
 
 The keyword comes from --key, else the first line of --key-file, else the
 environment variable ZARVENTA_KEY, else the default keyword ")" +

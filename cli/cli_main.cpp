@@ -10,10 +10,16 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_run.h"
+#include "cli/cli_search.h"
 
 int main(int argc, char* argv[]) {
     using namespace zarventa::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "search") {
+        QCoreApplication application(argc, argv);
+        CliStreams streams;
+        return RunSearch(std::span(args).subspan(1), streams);
+    }
     const ParsedArguments parsed = ParseCliArguments(args);
     if (!parsed.arguments) {
         std::fprintf(stderr, "zarventa-cli: %s\nTry 'zarventa-cli --help'.\n",

@@ -250,6 +250,24 @@ def round_trip_seeds(rng):
         yield name, head + bytes([len(message)]) + message + noise
 
 
+def search_seeds(rng):
+    def message_bytes(text):
+        return bytes(ALPHABET.index(c) for c in text)
+
+    noise = bytes(rng.randrange(256) for _ in range(120))
+    for name, width, height, key, text, pixels in [
+        ("noise.bin", 40, 30, b"Tamik", "meet me at noon", noise),
+        ("prime.bin", 37, 1, b"correct horse", "hi there", noise),
+        ("divisors.bin", 36, 20, b"Zr4!qP", "under the stone\rby the gate", noise),
+        ("white.bin", 30, 20, b"Tamik", "a white picture", bytes([255, 255, 255])),
+        ("asterisk_grey.bin", 24, 24, b"abcdefgh", "flat", bytes([0x33, 0x33, 0x33])),
+        ("tiny.bin", 3, 2, b"Tamik", "", noise),
+        ("refused.bin", 20, 15, b"aacj", "abcdefgh", noise),
+    ]:
+        head = bytes([width - 1, height - 1, len(key)]) + key
+        yield name, head + bytes([len(text)]) + message_bytes(text) + pixels
+
+
 def pixel_paths_seeds(rng):
     # Every bitmap kind, then those that are read pixel by pixel with their padding: a
     # full 8-bit colour table, and a 24-bit bitmap with "Hi" hidden for "Tamik" (step 4).
@@ -281,6 +299,8 @@ def main():
         write("decode", name, data)
     for name, data in round_trip_seeds(rng):
         write("round_trip", name, data)
+    for name, data in search_seeds(random.Random(3)):
+        write("search", name, data)
 
 
 if __name__ == "__main__":

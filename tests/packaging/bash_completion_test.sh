@@ -39,7 +39,7 @@ complete_words() {
 }
 
 all_pictures='B.PNG|a.bmp|c.jpg|d.jpeg|e.pbm|f.pgm|folder|g.ppm|with space.bmp'
-complete_words 'capacity|decode|encode' ''
+complete_words 'capacity|decode|encode|search' ''
 complete_words 'encode' en
 complete_words '--help|--version' -
 complete_words '--help|--key|--key-file|--message|--message-file' encode -
@@ -55,6 +55,10 @@ complete_words "$all_pictures" capacity --key secret ''
 complete_words "$all_pictures" capacity --key = secret ''
 complete_words '' decode a.bmp ''
 complete_words 'with space.bmp' decode w
+# search takes any number of pictures.
+complete_words '--all|--help|--json' search -
+complete_words "$all_pictures" search a.bmp c.jpg ''
+complete_words '--all|--help' search --json a.bmp --
 # After "--" a word that starts with "-" is a file's name.
 complete_words '' decode -- -
 complete_words "$all_pictures" decode -- ''
@@ -68,7 +72,7 @@ complete_words 'notes.txt|notes.txt1' encode --message-file = no
 complete_words 'folder|notes.txt|notes.txt1' encode --message-file =
 
 # Every option of the help, offered where it belongs.
-help_options=" --help --version --key --key-file --message --message-file "
+help_options=" --help --version --key --key-file --message --message-file --json --all "
 help=$("$cli" --help) || { echo "FAILED: $cli --help"; exit 1; }
 for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
     if [[ $help_options != *" $option "* ]]; then

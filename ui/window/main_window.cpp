@@ -29,6 +29,7 @@
 #include "ui/window/help_commands.h"
 #include "ui/window/pixel_counter_text.h"
 #include "ui/window/pixel_counter_tip.h"
+#include "ui/window/search_dialog.h"
 #include "ui/window/window_command_host.h"
 #include "ui/window/window_layout.h"
 #include "ui/window/window_shortcut_guard.h"
@@ -112,6 +113,8 @@ void MainWindow::BuildControls() {
     keywordLabel_ = Place(new QLabel(u"Keyword:"_s, client), "lblKey", layout::kKeywordLabel);
     const QString keyword = QString::fromUtf16(kDefaultKeyword.data(), std::ssize(kDefaultKeyword));
     keywordBox_ = Place(new QLineEdit(keyword, client), "txtKey", layout::kKeywordBox);
+    keywordBox_->setToolTip(
+        u"The keyword is no encryption: Function > Search Without Keyword finds a hidden message without it."_s);
     messageLabel_ =
         Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
     messageBox_ = Place(new MessageBox(client), "rtbMsg", layout::kMessageBox);
@@ -141,6 +144,8 @@ void MainWindow::ConnectCommands() {
     connect(actions_.loadMessage, &QAction::triggered, this,
             [this] { fileCommands_->LoadMessage(); });
     connect(actions_.showPicture, &QAction::triggered, this, [this] { ShowPictureWindow(); });
+    connect(actions_.searchWithoutKeyword, &QAction::triggered, this,
+            [this] { SearchWithoutKeyword(); });
     connect(pictureView_, &PictureView::doubleClicked, this, [this] { ShowPictureWindow(); });
     connect(actions_.about, &QAction::triggered, this, [this] { helpCommands_->About(); });
     connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
@@ -245,6 +250,28 @@ void MainWindow::RevertPicture() {
         return;
     }
     pictureView_->RevertChanges();
+}
+
+void MainWindow::SearchWithoutKeyword() {
+    if (running_) {
+        return;
+    }
+    // Window-modal and not waited for: the window goes on painting while the search runs.
+    auto* dialog = new SearchDialog(Carrier(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const std::optional<SearchChoice>& chosen = dialog->Chosen();
+        if (!chosen || running_) {
+            return;
+        }
+        // The message as one undo step, as Load Message writes it.
+        host_->ReplaceMessage(chosen->message);
+        if (chosen->keyword) {
+            keywordBox_->setText(QString::fromStdU16String(*chosen->keyword));
+        }
+    });
+    dialog->open();
 }
 
 void MainWindow::ClearMessage() {

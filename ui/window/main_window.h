@@ -73,6 +73,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     void ShowPictureWindow();
     // Revert in the picture window; refused while a command runs.
     void RevertPicture();
+    void SearchWithoutKeyword();
     void ClearMessage();
 
     PlatformServices services_;

@@ -29,7 +29,7 @@ QAction* AddItem(QMenu& menu, const char* objectName, const QString& caption,
 QList<QAction*> WindowActions::All() const {
     QList<QAction*> all;
     for (QAction* action : {open, save, saveAs, exit, cancel, decode, encode, loadMessage,
-                            showPicture, about, howToUse, license}) {
+                            showPicture, searchWithoutKeyword, about, howToUse, license}) {
         if (action != nullptr) {
             all.append(action);
         }
@@ -67,6 +67,8 @@ WindowActions AddWindowMenus(QMenuBar& menuBar) {
     actions.loadMessage = AddItem(*function, "mnuMessage", u"Load &Message"_s);
     actions.showPicture = AddItem(*function, "mnuShowPicture", u"Show &Picture\u2026"_s,
                                   QKeySequence(Qt::CTRL | Qt::Key_P));
+    actions.searchWithoutKeyword =
+        AddItem(*function, "mnuSearchWithoutKeyword", u"&Search Without Keyword\u2026"_s);
 
     QMenu* help = AddMenu(menuBar, "mnuHelp", u"&Help"_s);
     actions.about = AddItem(*help, "mnuAbout", u"&About"_s);

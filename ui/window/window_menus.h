@@ -21,6 +21,8 @@ struct WindowActions {
     QAction* loadMessage = nullptr;
     // The one item beside the original menus: opens the picture window.
     QAction* showPicture = nullptr;
+    // Last in the Function menu: finds hidden messages without their keyword.
+    QAction* searchWithoutKeyword = nullptr;
     QAction* about = nullptr;
     QAction* howToUse = nullptr;
     QAction* license = nullptr;

@@ -36,7 +36,8 @@ const std::vector<Menu>& Menus() {
           {"mnuDecode", u"&Decode Message", QKeySequence(Qt::CTRL | Qt::Key_D)},
           {"mnuEncode", u"&Encode Message", QKeySequence(Qt::CTRL | Qt::Key_E)},
           {"mnuMessage", u"Load &Message", {}},
-          {"mnuShowPicture", u"Show &Picture\u2026", QKeySequence(Qt::CTRL | Qt::Key_P)}}},
+          {"mnuShowPicture", u"Show &Picture\u2026", QKeySequence(Qt::CTRL | Qt::Key_P)},
+          {"mnuSearchWithoutKeyword", u"&Search Without Keyword\u2026", {}}}},
         {"mnuHelp",
          u"&Help",
          {{"mnuAbout", u"&About", {}},
@@ -141,6 +142,8 @@ TEST_F(WindowTest, AccessKeysOpenTheMenusAndChooseItems) {
         {Qt::Key_U, "mnuFunction", Qt::Key_P, "mnuShowPicture"},
         {Qt::Key_H, "mnuHelp", Qt::Key_H, "mnuHowToUse"},
         {Qt::Key_H, "mnuHelp", Qt::Key_L, "mnuLicense"},
+        // Last: its dialog stays open over the window.
+        {Qt::Key_U, "mnuFunction", Qt::Key_S, "mnuSearchWithoutKeyword"},
     };
     for (const Path& path : paths) {
         keywordBox->setFocus();

@@ -1,0 +1,90 @@
+// The search without keyword on photo-like pictures (ImageMagick's plasma, with a hidden
+// message), against loading the same bitmap file, side by side in one process: rounds
+// alternate the two and the medians are compared. A 4000 x 3000 picture and a
+// 1000 x 1000 one.
+//   build/bench/search_bench [ROUNDS] [THREADS]
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "commands/encode_command.h"
+#include "commands/message_search.h"
+#include "commands/testing/fake_host.h"
+#include "files/picture_file.h"
+#include "tests/support/search_pictures.h"
+
+namespace zarventa {
+namespace {
+
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A plasma picture from ImageMagick, or our own photo-like one when it is missing.
+CarrierImage PhotoLike(int width, int height, const QString& path) {
+    QProcess convert;
+    convert.start("convert", {"-seed", "7", "-size", QString("%1x%2").arg(width).arg(height),
+                              "plasma:fractal", "-depth", "8", "BMP3:" + path});
+    if (convert.waitForFinished(120000) && convert.exitCode() == 0) {
+        if (auto loaded = LoadPicture(path).carrier) {
+            return std::move(*loaded);
+        }
+    }
+    std::fprintf(stderr, "ImageMagick's convert failed; using a generated photo-like picture\n");
+    return testing::PhotoLikeCarrier(width, height);
+}
+
+void Measure(int width, int height, int rounds, unsigned threads, const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QString("plasma-%1x%2.bmp").arg(width).arg(height));
+    testing::FakeHost host;
+    host.carrier = PhotoLike(width, height, path);
+    host.keyword = u"Zr4!qP";
+    host.message = u"The spare key is under the blue flower pot by the back door.";
+    if (EncodeCommand(host) != EncodeOutcome::kComplete || !SaveBitmap(host.carrier, path).saved) {
+        std::fprintf(stderr, "cannot prepare %s\n", path.toLocal8Bit().constData());
+        std::exit(1);
+    }
+    std::vector<double> loads;
+    std::vector<double> searches;
+    bool foundFirst = true;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const PictureLoadResult loaded = LoadPicture(path);
+        loads.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        const SearchResult result = SearchHiddenMessages(*loaded.carrier, {.threads = threads});
+        searches.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        foundFirst =
+            foundFirst && !result.likely.empty() && result.likely.front().message == host.message;
+    }
+    const double load = Median(loads);
+    const double search = Median(searches);
+    std::printf(
+        "%d x %d: load %.1f ms, search %.1f ms (median of %d), search / load %.1f; "
+        "message found first: %s\n",
+        width, height, load, search, rounds, search / load, foundFirst ? "yes" : "NO");
+}
+
+}  // namespace
+}  // namespace zarventa
+
+int main(int argc, char* argv[]) {
+    const QCoreApplication application(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const unsigned threads = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 0;
+    std::printf("threads: %u\n", zarventa::SearchThreads(threads));
+    const QTemporaryDir dir;
+    zarventa::Measure(4000, 3000, rounds, threads, dir);
+    zarventa::Measure(1000, 1000, rounds, threads, dir);
+    return 0;
+}

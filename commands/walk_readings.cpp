@@ -1,0 +1,77 @@
+#include "commands/walk_readings.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "codec/pixel_grid.h"
+#include "codec/pixel_symbol_code.h"
+#include "codec/symbol_alphabet.h"
+
+namespace zarventa {
+namespace {
+
+// The place in the alphabet whose code value is `value`; the alphabet's entry k holds
+// k/3 written with two decimals.
+ReadingIndex PlaceOf(double value) {
+    const auto& entries = SymbolAlphabet::Entries();
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        if (entries[k].codeValue == value) {
+            return static_cast<ReadingIndex>(k + 1);
+        }
+    }
+    return kNoSymbolReading;
+}
+
+}  // namespace
+
+ReadingIndex ReadingOf(Colour colour) {
+    // m + 0.33 is place 3m + 1, m + 0.67 place 3m + 2 and a whole m place 3m; 0, 27.33 and
+    // 27.67 fall outside 1 to 81.
+    const CarryingChoice choice = CarryingChannel(ChannelsOf(colour));
+    const std::int32_t whole = choice.m % 28;
+    const bool pEven = IsEven(choice.p);
+    const bool qEven = IsEven(choice.q);
+    const std::int32_t fraction = pEven && qEven ? 1 : (!pEven && !qEven ? 2 : 0);
+    const std::int32_t place = 3 * whole + fraction;
+    return place >= 1 && place <= 81 ? static_cast<ReadingIndex>(place) : kNoSymbolReading;
+}
+
+WalkReadings::WalkReadings(const CarrierImage& pixels, unsigned threads) {
+    const float count = PixelGrid(pixels).PixelCount();
+    const auto walkCount = static_cast<std::uint64_t>(count);
+    const std::uint64_t trueCount =
+        static_cast<std::uint64_t>(pixels.Width()) * static_cast<std::uint64_t>(pixels.Height());
+    readings_.resize(walkCount);
+    const ReadingIndex outside = ReadingOf(kInvalidColour);
+    const auto readRange = [&](std::uint64_t from, std::uint64_t to) {
+        for (std::uint64_t i = from; i < to; ++i) {
+            readings_[i] = i < trueCount ? ReadingOf(pixels.ColourAtIndex(i)) : outside;
+        }
+    };
+    const unsigned parts = std::max(1u, threads);
+    std::vector<std::jthread> workers;
+    for (unsigned part = 1; part < parts; ++part) {
+        workers.emplace_back(readRange, walkCount * part / parts, walkCount * (part + 1) / parts);
+    }
+    readRange(0, walkCount / parts);
+}
+
+void WalkReadings::AppendSymbol(ReadingIndex reading, std::u16string& text) {
+    if (reading == LineBreak()) {
+        text += kLineBreak;
+    } else if (HasSymbol(reading)) {
+        text += SymbolAlphabet::Entries()[reading - 1U].symbol;
+    }
+}
+
+ReadingIndex WalkReadings::Asterisk() {
+    static const ReadingIndex asterisk = PlaceOf(AsteriskCodeValue());
+    return asterisk;
+}
+
+ReadingIndex WalkReadings::LineBreak() {
+    static const ReadingIndex lineBreak = PlaceOf(LineBreakCodeValue());
+    return lineBreak;
+}
+
+}  // namespace zarventa
