@@ -18,17 +18,19 @@
 #include "commands/pixel_count.h"
 #include "commands/version.h"
 #include "platform/help_documents.h"
+#include "ui/message/live_message_check.h"
+#include "ui/message/message_box.h"
+#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_window.h"
 #include "ui/window/app_icon.h"
 #include "ui/window/double_click_label.h"
 #include "ui/window/file_commands.h"
 #include "ui/window/file_drop_filter.h"
 #include "ui/window/help_commands.h"
-#include "ui/message/live_message_check.h"
-#include "ui/message/message_box.h"
-#include "ui/picture/picture_view.h"
-#include "ui/picture/picture_window.h"
 #include "ui/window/pixel_counter_tip.h"
+#include "ui/window/window_accessibility.h"
 #include "ui/window/window_command_host.h"
+#include "ui/window/window_keys.h"
 #include "ui/window/window_layout.h"
 #include "ui/window/window_shortcut_guard.h"
 
@@ -90,6 +92,16 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
         new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, *host_, *pictureView_);
     GivePixelCounterToolTip(*pixelCounter_, *pictureView_,
                             [this] { return fileCommands_->PictureFile(); });
+    MakeWindowAccessible({*keywordLabel_, *keywordBox_, *messageLabel_, *messageBox_,
+                          *lengthCounter_, *pixelCounter_, *pictureView_,
+                          [this] { return fileCommands_->PictureFile(); }});
+    windowKeys_ = AddWindowKeys(*this, actions_, [this] {
+        if (!liveCheck_->MoveToNextMark()) {
+            return false;
+        }
+        messageBox_->setFocus();
+        return true;
+    });
     ConnectCommands();
 
     resize(layout::kClientArea.width(),
@@ -226,8 +238,11 @@ void MainWindow::CancelCurrentOperation() {
 }
 
 void MainWindow::ShowPictureWindow() {
+    PictureWindow& window = PictureWindow::Open(*pictureView_, *this);
     // Files dropped on the picture window open there too.
-    drops_->Watch(&PictureWindow::Open(*pictureView_, *this));
+    drops_->Watch(&window);
+    SharePictureWindowKeys(window, actions_.All() + windowKeys_, *actions_.cancel,
+                           [this] { return running_; });
 }
 
 void MainWindow::ClearMessage() {
