@@ -117,6 +117,8 @@ void PictureWindow::PlaceBeside(const QWidget& owner) {
     const QSize wanted(image.Width() + 12, image.Height() + 70);
     resize(std::clamp(wanted.width(), kSmallestWindow.width(), room.width()),
            std::clamp(wanted.height(), kSmallestWindow.height(), room.height()));
+    // The layout may need more than that; the window takes it as it is shown.
+    resize(size().expandedTo(minimumSizeHint()));
     if (screen != nullptr) {
         MoveBeside(owner, screen->availableGeometry());
     }
