@@ -14,7 +14,7 @@ package_packages=(dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3-pil
     xvfb x11-utils clang libclang-rt-14-dev clang-tidy fonts-dejavu-core time desktop-file-utils
     lintian appstream man-db bash-completion python3 python3-xlib bubblewrap dbus-daemon
-    python3-pyatspi at-spi2-core)
+    python3-pyatspi at-spi2-core dbus-bin)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;

@@ -51,7 +51,7 @@ QPalette DarkPalette(QColor window, QColor base) {
 struct PaletteCase {
     const char* name;
     QPalette palette;
-    friend void PrintTo(const PaletteCase& palette, std::ostream* out) { *out << palette.name; }
+    friend void PrintTo(const PaletteCase& shown, std::ostream* out) { *out << shown.name; }
 };
 
 class DarkPaletteTest : public WindowTest, public ::testing::WithParamInterface<PaletteCase> {
