@@ -8,6 +8,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "ui/access/contrast.h"
+#include "ui/message/marks_description.h"
 #include "ui/message/message_box_text.h"
 #include "ui/picture/picture_view.h"
 #include "ui/window/window_command_host.h"
@@ -25,10 +27,12 @@ QString Count(std::uint64_t count, const QString& one, const QString& many) {
     return QString::number(count) + u' ' + (count == 1 ? one : many);
 }
 
-QTextCharFormat MarkFormat() {
+// Red, made lighter on a dark box and darker on a pale one where plain red would not
+// stand out enough.
+QTextCharFormat MarkFormat(const QColor& background) {
     QTextCharFormat format;
     format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    format.setUnderlineColor(Qt::red);
+    format.setUnderlineColor(ReadableOn(Qt::red, background));
     return format;
 }
 
@@ -74,6 +78,7 @@ void LiveMessageCheck::Update() {
     const MessageMarks marks = FindMessageMarks(message, kMostMarksShown);
     ShowMarks(message, marks);
     ShowCounter(message, marks);
+    messageBox_.setAccessibleDescription(MarksDescription(message, marks));
 }
 
 void LiveMessageCheck::Pause() {
@@ -81,6 +86,7 @@ void LiveMessageCheck::Pause() {
     ClearMarks();
     lengthCounter_.setPalette(counterPalette_);
     lengthCounter_.setToolTip({});
+    messageBox_.setAccessibleDescription({});
 }
 
 void LiveMessageCheck::Resume() {
@@ -123,14 +129,14 @@ void LiveMessageCheck::ShowMarks(const std::u16string& message, const MessageMar
     }
     QTextDocument* document = messageBox_.document();
     const int end = std::max(0, document->characterCount() - 1);
-    static const QTextCharFormat kFormat = MarkFormat();
+    const QTextCharFormat format = MarkFormat(messageBox_.palette().color(QPalette::Base));
     selections_.clear();
     selections_.reserve(static_cast<qsizetype>(shown_.size()));
     for (const ShownMark& mark : shown_) {
         QTextCursor cursor(document);
         cursor.setPosition(std::min(mark.documentStart, end));
         cursor.setPosition(std::min(mark.documentEnd, end), QTextCursor::KeepAnchor);
-        selections_.append({cursor, kFormat});
+        selections_.append({cursor, format});
     }
     messageBox_.setExtraSelections(selections_);
 }
@@ -140,7 +146,8 @@ void LiveMessageCheck::ShowCounter(const std::u16string& message, const MessageM
     const auto refusal = EncodeRefusalFrom(room, message, marks, pictureView_.Image());
     QPalette palette = counterPalette_;
     if (refusal) {
-        palette.setColor(QPalette::WindowText, Qt::red);
+        palette.setColor(QPalette::WindowText,
+                         ReadableOn(Qt::red, counterPalette_.color(QPalette::Window)));
     }
     if (palette != lengthCounter_.palette()) {
         lengthCounter_.setPalette(palette);
@@ -179,6 +186,19 @@ QString LiveMessageCheck::ToolTipAt(const QPoint& viewportPoint) const {
         return {};
     }
     return QStringOf(MarkRefusal(host_.Message(), mark->mark).text);
+}
+
+bool LiveMessageCheck::MoveToNextMark() {
+    if (paused_ || shown_.empty()) {
+        return false;
+    }
+    QTextCursor cursor = messageBox_.textCursor();
+    const int from = cursor.position();
+    const auto next = std::ranges::upper_bound(shown_, from, {}, &ShownMark::documentStart);
+    cursor.setPosition(next == shown_.end() ? shown_.front().documentStart : next->documentStart);
+    messageBox_.setTextCursor(cursor);
+    messageBox_.ensureCursorVisible();
+    return true;
 }
 
 bool LiveMessageCheck::eventFilter(QObject* watched, QEvent* event) {

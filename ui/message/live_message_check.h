@@ -47,6 +47,10 @@ class LiveMessageCheck final : public QObject {
     // place under it, or nothing.
     QString ToolTipAt(const QPoint& viewportPoint) const;
 
+    // Moves the message box's cursor to the start of the next underlined place after
+    // it, from the last one back to the first; false when there is none.
+    bool MoveToNextMark();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -8,14 +8,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/access/contrast.h"
+#include "ui/access/focus_frame.h"
 #include "ui/picture/picture_view.h"
+#include "ui/picture/zoom_steps.h"
 
 namespace zarventa {
 namespace {
 
-constexpr double kZoomStep = 1.25;
 // One notch of an ordinary mouse wheel.
-constexpr double kWheelNotch = 120;
+constexpr int kWheelNotch = 120;
+// A mark's core covers its pixel's cell and at least this many screen pixels across,
+// and a ring of one screen pixel around it sets it off from any picture.
+constexpr int kSmallestMarkCore = 3;
+constexpr int kMarkRing = 1;
+// Room around the viewport for the focus frame.
+constexpr int kFocusMargin = 3;
 
 int Floor(double value) {
     return static_cast<int>(std::floor(value));
@@ -29,14 +37,15 @@ PictureCanvas::PictureCanvas(const PictureView& view, QWidget* parent)
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::OpenHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setViewportMargins(kFocusMargin, kFocusMargin, kFocusMargin, kFocusMargin);
 }
 
 void PictureCanvas::ZoomIn() {
-    SetZoom(zoom_ * kZoomStep, QRectF(viewport()->rect()).center());
+    SetZoom(ZoomStepAbove(zoom_), QRectF(viewport()->rect()).center());
 }
 
 void PictureCanvas::ZoomOut() {
-    SetZoom(zoom_ / kZoomStep, QRectF(viewport()->rect()).center());
+    SetZoom(ZoomStepBelow(zoom_), QRectF(viewport()->rect()).center());
 }
 
 void PictureCanvas::ActualSize() {
@@ -61,10 +70,10 @@ double PictureCanvas::FitZoom() const {
     if (image.Width() == 0 || image.Height() == 0) {
         return 1;
     }
-    const QSize room = viewport()->size();
-    return std::clamp(std::min(static_cast<double>(room.width()) / image.Width(),
-                               static_cast<double>(room.height()) / image.Height()),
-                      1e-4, kLargestZoom);
+    // The zoom counts device pixels: the viewport's room in them.
+    const QSizeF room = QSizeF(viewport()->size()) * devicePixelRatioF();
+    return std::clamp(std::min(room.width() / image.Width(), room.height() / image.Height()), 1e-4,
+                      kLargestZoom);
 }
 
 double PictureCanvas::SmallestZoom() const {
@@ -73,22 +82,26 @@ double PictureCanvas::SmallestZoom() const {
 
 void PictureCanvas::SetZoom(double zoom, QPointF anchor) {
     const QPoint origin = Origin();
-    const QPointF pictureAnchor = (anchor - QPointF(origin)) / zoom_;
+    const QPointF pictureAnchor = (anchor - QPointF(origin)) / Scale();
     fitting_ = false;
     zoom_ = std::clamp(zoom, SmallestZoom(), kLargestZoom);
     UpdateScrollBars();
     // Scroll so that the anchored picture point comes back under the anchor.
-    const QPointF scaled = pictureAnchor * zoom_;
+    const QPointF scaled = pictureAnchor * Scale();
     horizontalScrollBar()->setValue(static_cast<int>(std::lround(scaled.x() - anchor.x())));
     verticalScrollBar()->setValue(static_cast<int>(std::lround(scaled.y() - anchor.y())));
     viewport()->update();
     emit zoomChanged();
 }
 
+double PictureCanvas::Scale() const {
+    return zoom_ / devicePixelRatioF();
+}
+
 QSize PictureCanvas::ScaledSize() const {
     const CarrierImage& image = view_.Image();
-    return {static_cast<int>(std::ceil(image.Width() * zoom_)),
-            static_cast<int>(std::ceil(image.Height() * zoom_))};
+    return {static_cast<int>(std::ceil(image.Width() * Scale())),
+            static_cast<int>(std::ceil(image.Height() * Scale()))};
 }
 
 QPoint PictureCanvas::Origin() const {
@@ -102,7 +115,7 @@ QPoint PictureCanvas::Origin() const {
 }
 
 QPoint PictureCanvas::ViewportPositionOf(int x, int y) const {
-    return Origin() + QPoint(Floor(x * zoom_), Floor(y * zoom_));
+    return Origin() + QPoint(Floor(x * Scale()), Floor(y * Scale()));
 }
 
 void PictureCanvas::UpdateScrollBars() {
@@ -137,60 +150,105 @@ void PictureCanvas::paintEvent(QPaintEvent* /*event*/) {
                         QImage::Format_RGBX8888);
     const QPoint origin = Origin();
     const QSize room = viewport()->size();
+    const double scale = Scale();
     // The picture pixels that reach into the viewport.
-    const int left = std::max(0, Floor(-origin.x() / zoom_));
-    const int top = std::max(0, Floor(-origin.y() / zoom_));
-    const int right = std::min(image.Width(), Floor((room.width() - origin.x()) / zoom_) + 1);
-    const int bottom = std::min(image.Height(), Floor((room.height() - origin.y()) / zoom_) + 1);
+    const int left = std::max(0, Floor(-origin.x() / scale));
+    const int top = std::max(0, Floor(-origin.y() / scale));
+    const int right = std::min(image.Width(), Floor((room.width() - origin.x()) / scale) + 1);
+    const int bottom = std::min(image.Height(), Floor((room.height() - origin.y()) / scale) + 1);
     if (left >= right || top >= bottom) {
         return;
     }
     QPainter painter(viewport());
     // Smoothed when reduced; sharp squares when enlarged, so each pixel can be seen.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1);
-    const QRectF target(origin.x() + left * zoom_, origin.y() + top * zoom_, (right - left) * zoom_,
-                        (bottom - top) * zoom_);
+    const QRectF target(origin.x() + left * scale, origin.y() + top * scale, (right - left) * scale,
+                        (bottom - top) * scale);
     painter.drawImage(target, pixels, QRectF(left, top, right - left, bottom - top));
     if (marking_) {
         PaintMarks(painter);
     }
 }
 
-// The marks are drawn in screen space, into an overlay the size of the viewport: a
-// changed pixel covers the screen pixels of its cell, and at least the one where its
-// corner falls, so none disappears when the picture is reduced.
+bool PictureCanvas::event(QEvent* event) {
+    const bool handled = QAbstractScrollArea::event(event);
+    // The focus frame goes around the viewport, in the margin kept for it, so that it
+    // covers neither the picture nor a mark.
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        PaintFocusFrame(painter,
+                        viewport()->geometry().adjusted(-kFocusMargin, -kFocusMargin, kFocusMargin,
+                                                        kFocusMargin),
+                        palette());
+    }
+    return handled;
+}
+
+// The marks are drawn in device pixels, into an overlay the size of the viewport: a
+// changed pixel's core covers the screen pixels of its cell and at least a few, so none
+// disappears when the picture is reduced. Its ring, black or white, whichever stands out
+// more from the pixel, keeps it apart from any picture; the rings go first, so that no
+// ring covers a neighbour's core.
 void PictureCanvas::PaintMarks(QPainter& painter) const {
-    const QSize room = viewport()->size();
+    const double ratio = devicePixelRatioF();
+    const QSize room = (QSizeF(viewport()->size()) * ratio).toSize();
     QImage overlay(room, QImage::Format_ARGB32_Premultiplied);
     overlay.fill(Qt::transparent);
-    const QPoint origin = Origin();
-    bool any = false;
-    view_.Changes().ForEachChangedPixel(view_.Image(), [&](std::int32_t x, std::int32_t y) {
-        const int left = origin.x() + Floor(x * zoom_);
-        const int top = origin.y() + Floor(y * zoom_);
-        const int right = std::max(left + 1, origin.x() + Floor((x + 1) * zoom_));
-        const int bottom = std::max(top + 1, origin.y() + Floor((y + 1) * zoom_));
-        const int fromX = std::max(left, 0);
-        const int toX = std::min(right, room.width());
-        if (fromX >= toX) {
-            return;
+    const QPointF origin = QPointF(Origin()) * ratio;
+    const int smallest = static_cast<int>(std::ceil(kSmallestMarkCore * ratio));
+    const int ring = std::max(1, static_cast<int>(std::lround(kMarkRing * ratio)));
+    const CarrierImage& image = view_.Image();
+    const auto core = [&](std::int32_t x, std::int32_t y) {
+        int left = Floor(origin.x() + x * zoom_);
+        int top = Floor(origin.y() + y * zoom_);
+        int right = std::max(left + 1, Floor(origin.x() + (x + 1) * zoom_));
+        int bottom = std::max(top + 1, Floor(origin.y() + (y + 1) * zoom_));
+        if (right - left < smallest) {
+            left -= (smallest - (right - left)) / 2;
+            right = left + smallest;
         }
-        for (int row = std::max(top, 0); row < std::min(bottom, room.height()); ++row) {
+        if (bottom - top < smallest) {
+            top -= (smallest - (bottom - top)) / 2;
+            bottom = top + smallest;
+        }
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    };
+    const QRect inside(QPoint(0, 0), room);
+    bool any = false;
+    const auto fill = [&](const QRect& area, QRgb colour) {
+        const QRect clipped = area & inside;
+        for (int row = clipped.top(); row <= clipped.bottom(); ++row) {
             auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(row));
-            std::fill(line + fromX, line + toX, kMarkColour);
+            std::fill(line + clipped.left(), line + clipped.right() + 1, colour);
             any = true;
         }
+    };
+    const QColor mark = QColor::fromRgb(kMarkColour);
+    view_.Changes().ForEachChangedPixel(image, [&](std::int32_t x, std::int32_t y) {
+        const Colour pixel = image.ColourAt(x, y);
+        const QColor under(RedOf(pixel), GreenOf(pixel), BlueOf(pixel));
+        const QColor ringColour = ContrastRatio(Qt::black, under) >= ContrastRatio(Qt::white, under)
+                                      ? QColor(Qt::black)
+                                      : QColor(Qt::white);
+        fill(core(x, y).adjusted(-ring, -ring, ring, ring), ringColour.rgba());
     });
+    view_.Changes().ForEachChangedPixel(
+        image, [&](std::int32_t x, std::int32_t y) { fill(core(x, y), mark.rgba()); });
     if (any) {
+        overlay.setDevicePixelRatio(ratio);
         painter.resetTransform();
         painter.drawImage(0, 0, overlay);
     }
 }
 
 void PictureCanvas::wheelEvent(QWheelEvent* event) {
-    const double notches = event->angleDelta().y() / kWheelNotch;
-    if (notches != 0) {
-        SetZoom(zoom_ * std::pow(kZoomStep, notches), event->position());
+    // A fine wheel or a touchpad sends parts of a notch: they add up to whole steps.
+    wheelAngle_ += event->angleDelta().y();
+    for (; wheelAngle_ >= kWheelNotch; wheelAngle_ -= kWheelNotch) {
+        SetZoom(ZoomStepAbove(zoom_), event->position());
+    }
+    for (; wheelAngle_ <= -kWheelNotch; wheelAngle_ += kWheelNotch) {
+        SetZoom(ZoomStepBelow(zoom_), event->position());
     }
     event->accept();
 }

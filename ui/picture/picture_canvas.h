@@ -3,7 +3,7 @@
 // The picture window's view of the carrier: the whole picture scaled to fit until the
 // user zooms (wheel, ZoomIn, ZoomOut, ActualSize), panned with the scroll bars or by
 // dragging. It paints straight from the carrier's memory, and can mark every changed
-// pixel in a colour that stands out, at least one screen pixel each at any zoom.
+// pixel in a colour that stands out, a few screen pixels each at any zoom.
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -24,6 +24,8 @@ class PictureCanvas final : public QAbstractScrollArea {
     // Shows `view`'s picture, which outlives the canvas.
     PictureCanvas(const PictureView& view, QWidget* parent);
 
+    // Picture pixels to device pixels: 1 shows one picture pixel on one pixel of the
+    // screen, whatever the screen's scale.
     double Zoom() const { return zoom_; }
     bool FitsWindow() const { return fitting_; }
     void ZoomIn();
@@ -49,8 +51,11 @@ class PictureCanvas final : public QAbstractScrollArea {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool event(QEvent* event) override;
 
   private:
+    // Picture pixels to the viewport's (device-independent) pixels.
+    double Scale() const;
     double FitZoom() const;
     double SmallestZoom() const;
     // Sets the zoom, keeping the picture point under `anchor` (viewport coordinates)
@@ -70,6 +75,7 @@ class PictureCanvas final : public QAbstractScrollArea {
     QPoint dragFrom_;
     QPoint scrollAtDragStart_;
     bool dragging_ = false;
+    int wheelAngle_ = 0;
 };
 
 }  // namespace zarventa

@@ -1,14 +1,21 @@
 #include "ui/picture/picture_view.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <bit>
 #include <utility>
 
+#include "ui/access/focus_frame.h"
+
 namespace zarventa {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // A carrier pixel 0x00BBGGRR lies in memory as R, G, B, 0 on a little-endian machine,
 // which is Qt's RGBX8888: the view paints straight from the carrier's memory.
@@ -72,6 +79,31 @@ void PictureView::paintEvent(QPaintEvent* event) {
                       QImage::Format_RGBX8888);
     QPainter painter(this);
     painter.drawImage(event->rect(), view, event->rect());
+    if (hasFocus()) {
+        PaintFocusFrame(painter, rect(), palette());
+    }
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit doubleClicked();
+            return;
+        default:
+            break;
+    }
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+        QApplication::beep();
+        QToolTip::showText(
+            mapToGlobal(QPoint(0, 0)),
+            u"The picture takes no typing.  Tab moves to the keyword box; Enter shows the picture "
+            u"in a window of its own."_s,
+            this);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace zarventa

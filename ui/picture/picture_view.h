@@ -49,6 +49,9 @@ class PictureView final : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Enter shows the picture window, as a double-click does; typing gets a
+    // sign that it went nowhere.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     CarrierImage image_;

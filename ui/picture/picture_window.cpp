@@ -13,6 +13,7 @@
 #include "ui/picture/change_figures_text.h"
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_view.h"
+#include "ui/picture/picture_window_accessibility.h"
 
 namespace zarventa {
 namespace {
@@ -22,6 +23,8 @@ using namespace Qt::StringLiterals;
 // The share of the screen that a large picture's window takes at first.
 constexpr double kScreenShare = 0.8;
 constexpr QSize kSmallestWindow{320, 240};
+// Between the main window and this one.
+constexpr int kGap = 8;
 // During a run the picture changes at every hand-over of events (about every 8 ms);
 // painting a large picture that often would take much of the run's time.
 constexpr int kRepaintIntervalMs = 200;
@@ -77,6 +80,7 @@ PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
     layout->addWidget(figures_);
 
     AddZoomKeys();
+    MakePictureWindowAccessible(*canvas_, *figures_, view);
     connect(showChanges_, &QCheckBox::toggled, canvas_, &PictureCanvas::SetMarkingChanges);
     connect(revert_, &QPushButton::clicked, this, &PictureWindow::revertRequested);
     connect(canvas_, &PictureCanvas::zoomChanged, this, [this] { ShowTitle(); });
@@ -129,6 +133,32 @@ void PictureWindow::PlaceBeside(const QWidget& owner) {
     const QSize wanted(image.Width() + 12, image.Height() + 70);
     resize(std::clamp(wanted.width(), kSmallestWindow.width(), room.width()),
            std::clamp(wanted.height(), kSmallestWindow.height(), room.height()));
+    // The layout may need more than that; the window takes it as it is shown.
+    resize(size().expandedTo(minimumSizeHint()));
+    if (screen != nullptr) {
+        MoveBeside(owner, screen->availableGeometry());
+    }
+}
+
+// On the side of the main window with more room, so that it covers as little of the
+// main window as the screen allows: none when the screen has room beside it.
+void PictureWindow::MoveBeside(const QWidget& owner, const QRect& available) {
+    const QRect main = owner.frameGeometry();
+    // The frame that the window manager will add, taken to be the main window's.
+    const QSize frame = main.size() - owner.size();
+    const QSize outer = size() + frame;
+    const int roomRight = available.right() - main.right() - kGap;
+    const int roomLeft = main.left() - available.left() - kGap;
+    int x = 0;
+    if (roomRight >= outer.width() || roomRight >= roomLeft) {
+        x = std::min(main.right() + 1 + kGap, available.right() + 1 - outer.width());
+    } else {
+        x = std::max(main.left() - kGap - outer.width(), available.left());
+    }
+    x = std::max(x, available.left());
+    const int y = std::clamp(main.top(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - outer.height()));
+    move(x, y);
 }
 
 void PictureWindow::showEvent(QShowEvent* event) {

@@ -15,7 +15,15 @@ QImage AppIconImage() {
 }
 
 QIcon AppIcon() {
-    return QIcon(QPixmap::fromImage(AppIconImage()));
+    // On a screen scaled by 2 or more, the icon is asked for at 64 or 128 pixels: whole
+    // multiples of each pixel keep it sharp where a smooth scaling would blur it.
+    const QImage icon = AppIconImage();
+    QIcon icons(QPixmap::fromImage(icon));
+    for (const int times : {2, 3, 4}) {
+        icons.addPixmap(QPixmap::fromImage(
+            icon.scaled(icon.size() * times, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    }
+    return icons;
 }
 
 }  // namespace zarventa

@@ -30,7 +30,9 @@
 #include "ui/window/pixel_counter_text.h"
 #include "ui/window/pixel_counter_tip.h"
 #include "ui/window/search_dialog.h"
+#include "ui/window/window_accessibility.h"
 #include "ui/window/window_command_host.h"
+#include "ui/window/window_keys.h"
 #include "ui/window/window_layout.h"
 #include "ui/window/window_shortcut_guard.h"
 
@@ -92,6 +94,16 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
         new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, *host_, *pictureView_);
     GivePixelCounterToolTip(*pixelCounter_, *pictureView_,
                             [this] { return fileCommands_->PictureFile(); });
+    MakeWindowAccessible({*keywordLabel_, *keywordBox_, *messageLabel_, *messageBox_,
+                          *lengthCounter_, *pixelCounter_, *pictureView_,
+                          [this] { return fileCommands_->PictureFile(); }});
+    windowKeys_ = AddWindowKeys(*this, actions_, [this] {
+        if (!liveCheck_->MoveToNextMark()) {
+            return false;
+        }
+        messageBox_->setFocus();
+        return true;
+    });
     ConnectCommands();
 
     resize(layout::kClientArea.width(),
@@ -238,9 +250,11 @@ void MainWindow::CancelCurrentOperation() {
 }
 
 void MainWindow::ShowPictureWindow() {
-    // Files dropped on the picture window open there too.
     PictureWindow& window = PictureWindow::Open(*pictureView_, *this);
+    // Files dropped on the picture window open there too.
     drops_->Watch(&window);
+    SharePictureWindowKeys(window, actions_.All() + windowKeys_, *actions_.cancel,
+                           [this] { return running_; });
     connect(&window, &PictureWindow::revertRequested, this, &MainWindow::RevertPicture,
             Qt::UniqueConnection);
 }

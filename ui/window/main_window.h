@@ -79,6 +79,8 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     PlatformServices services_;
     WindowCommands commands_;
     WindowActions actions_;
+    // F1, Ctrl+Q and F8, which no menu shows.
+    QList<QAction*> windowKeys_;
 
     QLabel* keywordLabel_ = nullptr;
     QLineEdit* keywordBox_ = nullptr;

@@ -7,7 +7,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "codec/testing/noisy_carrier.h"
 #include "commands/dialog_texts.h"
@@ -106,10 +108,11 @@ TEST_F(PictureWindowTest, ShowsTheWholePictureScaledToFitThenZoomsWithTheKeys) {
     EXPECT_DOUBLE_EQ(canvas.Zoom(), 1);
     EXPECT_FALSE(canvas.FitsWindow());
     EXPECT_TRUE(shown.windowTitle().endsWith(u" at 100 %"_s)) << shown.windowTitle().toStdString();
+    // Round steps: 150 %, 200 %.
     QTest::keyClick(&canvas, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(canvas.Zoom(), 1.25);
+    EXPECT_DOUBLE_EQ(canvas.Zoom(), 1.5);
     QTest::keyClick(&canvas, Qt::Key_Equal, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(canvas.Zoom(), 1.25 * 1.25);
+    EXPECT_DOUBLE_EQ(canvas.Zoom(), 2);
     QTest::keyClick(&canvas, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(&canvas, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(canvas.Zoom(), 1);
@@ -140,7 +143,7 @@ TEST_F(PictureWindowTest, TheWheelZoomsAboutThePointerAndADragPans) {
     QWheelEvent wheel(pointer, viewport->mapToGlobal(pointer), {}, {0, 240}, Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
-    EXPECT_DOUBLE_EQ(canvas.Zoom(), 1.25 * 1.25);
+    EXPECT_DOUBLE_EQ(canvas.Zoom(), 2);  // two notches: 150 %, 200 %
     EXPECT_NEAR(pointUnder().x(), before.x(), 1);
     EXPECT_NEAR(pointUnder().y(), before.y(), 1);
 
@@ -227,7 +230,20 @@ TEST_F(PictureWindowTest, MarksEveryChangedPixelAtAnyZoom) {
                 << pixel.x() << "," << pixel.y();
         }
         if (canvas.Zoom() >= 1) {
-            EXPECT_EQ(ColourAt(shot, canvas.ViewportPositionOf(0, 0)), qRgb(40, 160, 80));
+            // A mark reaches a few screen pixels around its pixel: one farther away
+            // shows the picture.
+            const auto apart = [&](int x, int y) {
+                return std::ranges::none_of(changed, [&](const QPoint& pixel) {
+                    return std::abs(pixel.x() - x) <= 3 && std::abs(pixel.y() - y) <= 3;
+                });
+            };
+            int x = 0;
+            int y = 0;
+            while (!apart(x, y)) {
+                x = (x + 1) % size.width();
+                y += x == 0 ? 1 : 0;
+            }
+            EXPECT_EQ(ColourAt(shot, canvas.ViewportPositionOf(x, y)), qRgb(40, 160, 80));
         }
         shown.findChild<QCheckBox*>(u"show changes"_s)->setChecked(false);
         shown.close();
