@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "commands/encode_refusal.h"
-#include "tests/support/noisy_carrier.h"
+#include "codec/testing/noisy_carrier.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_window.h"

@@ -6,7 +6,7 @@
 #include <QToolTip>
 
 #include "commands/dialog_texts.h"
-#include "tests/support/noisy_carrier.h"
+#include "codec/testing/noisy_carrier.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_window.h"
