@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "files/qt_conversions.h"
 #include "platform/testing/fake_platform.h"
-#include "ui/window/main_window.h"
 #include "ui/picture/picture_view.h"
+#include "ui/window/main_window.h"
 #include "ui/window/window_command_host.h"
 
 namespace zarventa::testing {
@@ -87,9 +88,5 @@ class WindowTest : public ::testing::Test {
     QLabel* messageLabel = nullptr;
     PictureView* pictureView = nullptr;
 };
-
-inline QString QStringOf(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace zarventa::testing

@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "files/qt_conversions.h"
 #include "ui/message/message_box_text.h"
 #include "ui/picture/picture_view.h"
 #include "ui/window/window_command_host.h"
@@ -16,10 +17,6 @@ namespace zarventa {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QString QStringOf(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString Count(std::uint64_t count, const QString& one, const QString& many) {
     return QString::number(count) + u' ' + (count == 1 ? one : many);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "files/qt_conversions.h"
 #include "ui/picture/picture_view.h"
 
 namespace zarventa {
@@ -130,11 +131,8 @@ void PictureCanvas::paintEvent(QPaintEvent* /*event*/) {
     if (image.Width() == 0 || image.Height() == 0) {
         return;
     }
-    // A carrier pixel 0x00BBGGRR is Qt's RGBX8888 on this little-endian machine (see
-    // PictureView): no copy of the picture is made, whatever its size.
-    const QImage pixels(reinterpret_cast<const uchar*>(image.Pixels().data()), image.Width(),
-                        image.Height(), static_cast<qsizetype>(image.Width()) * 4,
-                        QImage::Format_RGBX8888);
+    // No copy of the picture is made, whatever its size.
+    const QImage pixels = ImageViewOf(image);
     const QPoint origin = Origin();
     const QSize room = viewport()->size();
     // The picture pixels that reach into the viewport.

@@ -1,18 +1,14 @@
 #include "ui/picture/picture_view.h"
 
-#include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <bit>
 #include <utility>
+
+#include "files/qt_conversions.h"
 
 namespace zarventa {
 namespace {
-
-// A carrier pixel 0x00BBGGRR lies in memory as R, G, B, 0 on a little-endian machine,
-// which is Qt's RGBX8888: the view paints straight from the carrier's memory.
-static_assert(std::endian::native == std::endian::little);
 
 Colour ColourOf(const QColor& colour) {
     return zarventa::ColourOf(static_cast<std::uint8_t>(colour.red()),
@@ -61,11 +57,8 @@ void PictureView::paintEvent(QPaintEvent* event) {
     if (image_.Width() == 0 || image_.Height() == 0) {
         return;
     }
-    const QImage view(reinterpret_cast<const uchar*>(image_.Pixels().data()), image_.Width(),
-                      image_.Height(), static_cast<qsizetype>(image_.Width()) * 4,
-                      QImage::Format_RGBX8888);
     QPainter painter(this);
-    painter.drawImage(event->rect(), view, event->rect());
+    painter.drawImage(event->rect(), ImageViewOf(image_), event->rect());
 }
 
 }  // namespace zarventa

@@ -25,10 +25,6 @@ FileDialogRequest DialogRequest(FileDialogRequest::Kind kind, const QString& tit
     return request;
 }
 
-QString QStringOf(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 }  // namespace
 
 FileCommands::FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
@@ -138,7 +134,7 @@ void FileCommands::LoadMessageFile(const QString& path) {
     }
     MessageFileResult read = ReadMessageFile(path);
     if (!read.text) {
-        ShowFailure(u"load the message from"_s, path, QStringOf(read.error));
+        ShowFailure(u"load the message from"_s, path, QString::fromStdString(read.error));
         return;
     }
     window_.ReplaceMessage(*read.text);

@@ -17,16 +17,17 @@
 #include "commands/keyword_step.h"
 #include "commands/pixel_count.h"
 #include "commands/version.h"
+#include "files/qt_conversions.h"
 #include "platform/help_documents.h"
+#include "ui/message/live_message_check.h"
+#include "ui/message/message_box.h"
+#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_window.h"
 #include "ui/window/app_icon.h"
 #include "ui/window/double_click_label.h"
 #include "ui/window/file_commands.h"
 #include "ui/window/file_drop_filter.h"
 #include "ui/window/help_commands.h"
-#include "ui/message/live_message_check.h"
-#include "ui/message/message_box.h"
-#include "ui/picture/picture_view.h"
-#include "ui/picture/picture_window.h"
 #include "ui/window/pixel_counter_tip.h"
 #include "ui/window/window_command_host.h"
 #include "ui/window/window_layout.h"
@@ -109,8 +110,8 @@ void MainWindow::BuildControls() {
         FittingFont(client->font(), {u"Keyword:"_s, u"Message:"_s}, layout::kKeywordLabel.width()));
 
     keywordLabel_ = Place(new QLabel(u"Keyword:"_s, client), "lblKey", layout::kKeywordLabel);
-    const QString keyword = QString::fromUtf16(kDefaultKeyword.data(), std::ssize(kDefaultKeyword));
-    keywordBox_ = Place(new QLineEdit(keyword, client), "txtKey", layout::kKeywordBox);
+    keywordBox_ =
+        Place(new QLineEdit(QStringOf(kDefaultKeyword), client), "txtKey", layout::kKeywordBox);
     messageLabel_ =
         Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
     messageBox_ = Place(new MessageBox(client), "rtbMsg", layout::kMessageBox);

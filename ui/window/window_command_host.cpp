@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "commands/progress_caption.h"
+#include "files/qt_conversions.h"
 #include "platform/event_yield.h"
 #include "platform/message_dialogs.h"
 #include "ui/message/message_box_text.h"
@@ -26,10 +27,6 @@ constexpr qint64 kCommandShareOfRefresh = 10;
 
 int ClampedInt(std::size_t value) {
     return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
-}
-
-QString QStringOf(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
