@@ -19,7 +19,7 @@ struct WindowActions {
     QAction* decode = nullptr;
     QAction* encode = nullptr;
     QAction* loadMessage = nullptr;
-    // The one item beside the original menus: opens the picture window.
+    // Function > Show Picture…: opens the picture window.
     QAction* showPicture = nullptr;
     QAction* about = nullptr;
     QAction* howToUse = nullptr;
