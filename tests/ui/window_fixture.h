@@ -17,6 +17,7 @@
 
 #include "files/qt_conversions.h"
 #include "platform/testing/fake_platform.h"
+#include "ui/picture/picture_document.h"
 #include "ui/picture/picture_view.h"
 #include "ui/window/main_window.h"
 #include "ui/window/window_command_host.h"

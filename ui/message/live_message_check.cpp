@@ -10,8 +10,8 @@
 
 #include "files/qt_conversions.h"
 #include "ui/message/message_box_text.h"
-#include "ui/picture/picture_view.h"
-#include "ui/window/window_command_host.h"
+#include "ui/message/message_mirror.h"
+#include "ui/picture/picture_document.h"
 
 namespace zarventa {
 namespace {
@@ -51,14 +51,14 @@ QString CounterToolTip(std::size_t symbols, const KeywordRoom& room,
 }  // namespace
 
 LiveMessageCheck::LiveMessageCheck(QPlainTextEdit& messageBox, const QLineEdit& keywordBox,
-                                   QLabel& lengthCounter, const WindowCommandHost& host,
-                                   const PictureView& pictureView)
+                                   QLabel& lengthCounter, const MessageMirror& message,
+                                   const PictureDocument& picture)
     : QObject(&messageBox),
       messageBox_(messageBox),
       keywordBox_(keywordBox),
       lengthCounter_(lengthCounter),
-      host_(host),
-      pictureView_(pictureView),
+      message_(message),
+      picture_(picture),
       counterPalette_(lengthCounter.palette()) {
     messageBox_.viewport()->installEventFilter(this);
 }
@@ -67,7 +67,7 @@ void LiveMessageCheck::Update() {
     if (paused_) {
         return;
     }
-    const std::u16string& message = host_.Message();
+    const std::u16string& message = message_.Text();
     const MessageMarks marks = FindMessageMarks(message, kMostMarksShown);
     ShowMarks(message, marks);
     ShowCounter(message, marks);
@@ -86,7 +86,7 @@ void LiveMessageCheck::Resume() {
 }
 
 const KeywordRoom& LiveMessageCheck::RoomNow() {
-    const CarrierImage& carrier = pictureView_.Image();
+    const CarrierImage& carrier = picture_.Carrier();
     RoomKey key{keywordBox_.text(), carrier.Width(), carrier.Height()};
     if (key != roomKey_) {
         room_ = RoomForKeyword(key.keyword.toStdU16String(), carrier);
@@ -134,7 +134,7 @@ void LiveMessageCheck::ShowMarks(const std::u16string& message, const MessageMar
 
 void LiveMessageCheck::ShowCounter(const std::u16string& message, const MessageMarks& marks) {
     const KeywordRoom& room = RoomNow();
-    const auto refusal = EncodeRefusalFrom(room, message, marks, pictureView_.Image());
+    const auto refusal = EncodeRefusalFrom(room, message, marks, picture_.Carrier());
     QPalette palette = counterPalette_;
     if (refusal) {
         palette.setColor(QPalette::WindowText, Qt::red);
@@ -175,7 +175,7 @@ QString LiveMessageCheck::ToolTipAt(const QPoint& viewportPoint) const {
     if (mark == nullptr) {
         return {};
     }
-    return QStringOf(MarkRefusal(host_.Message(), mark->mark).text);
+    return QStringOf(MarkRefusal(message_.Text(), mark->mark).text);
 }
 
 bool LiveMessageCheck::eventFilter(QObject* watched, QEvent* event) {

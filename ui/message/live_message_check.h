@@ -25,8 +25,8 @@ class QPoint;
 
 namespace zarventa {
 
-class PictureView;
-class WindowCommandHost;
+class MessageMirror;
+class PictureDocument;
 
 class LiveMessageCheck final : public QObject {
   public:
@@ -34,8 +34,10 @@ class LiveMessageCheck final : public QObject {
     // there are.
     static constexpr std::size_t kMostMarksShown = 1000;
 
+    // Checks `message`, the text that the box shows or is about to show, against the
+    // keyword and `picture`.
     LiveMessageCheck(QPlainTextEdit& messageBox, const QLineEdit& keywordBox, QLabel& lengthCounter,
-                     const WindowCommandHost& host, const PictureView& pictureView);
+                     const MessageMirror& message, const PictureDocument& picture);
 
     // After any change of the message, the keyword or the picture.
     void Update();
@@ -66,8 +68,8 @@ class LiveMessageCheck final : public QObject {
     QPlainTextEdit& messageBox_;
     const QLineEdit& keywordBox_;
     QLabel& lengthCounter_;
-    const WindowCommandHost& host_;
-    const PictureView& pictureView_;
+    const MessageMirror& message_;
+    const PictureDocument& picture_;
     QPalette counterPalette_;
 
     std::vector<ShownMark> shown_;

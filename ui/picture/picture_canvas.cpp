@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "files/qt_conversions.h"
-#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_document.h"
 
 namespace zarventa {
 namespace {
@@ -24,8 +24,8 @@ int Floor(double value) {
 
 }  // namespace
 
-PictureCanvas::PictureCanvas(const PictureView& view, QWidget* parent)
-    : QAbstractScrollArea(parent), view_(view) {
+PictureCanvas::PictureCanvas(const PictureDocument& document, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(document) {
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::OpenHandCursor);
@@ -58,13 +58,13 @@ void PictureCanvas::SetMarkingChanges(bool marking) {
 }
 
 double PictureCanvas::FitZoom() const {
-    const CarrierImage& image = view_.Image();
-    if (image.Width() == 0 || image.Height() == 0) {
+    const CarrierImage& carrier = document_.Carrier();
+    if (carrier.Width() == 0 || carrier.Height() == 0) {
         return 1;
     }
     const QSize room = viewport()->size();
-    return std::clamp(std::min(static_cast<double>(room.width()) / image.Width(),
-                               static_cast<double>(room.height()) / image.Height()),
+    return std::clamp(std::min(static_cast<double>(room.width()) / carrier.Width(),
+                               static_cast<double>(room.height()) / carrier.Height()),
                       1e-4, kLargestZoom);
 }
 
@@ -87,9 +87,9 @@ void PictureCanvas::SetZoom(double zoom, QPointF anchor) {
 }
 
 QSize PictureCanvas::ScaledSize() const {
-    const CarrierImage& image = view_.Image();
-    return {static_cast<int>(std::ceil(image.Width() * zoom_)),
-            static_cast<int>(std::ceil(image.Height() * zoom_))};
+    const CarrierImage& carrier = document_.Carrier();
+    return {static_cast<int>(std::ceil(carrier.Width() * zoom_)),
+            static_cast<int>(std::ceil(carrier.Height() * zoom_))};
 }
 
 QPoint PictureCanvas::Origin() const {
@@ -127,19 +127,19 @@ void PictureCanvas::resizeEvent(QResizeEvent* event) {
 }
 
 void PictureCanvas::paintEvent(QPaintEvent* /*event*/) {
-    const CarrierImage& image = view_.Image();
-    if (image.Width() == 0 || image.Height() == 0) {
+    const CarrierImage& carrier = document_.Carrier();
+    if (carrier.Width() == 0 || carrier.Height() == 0) {
         return;
     }
     // No copy of the picture is made, whatever its size.
-    const QImage pixels = ImageViewOf(image);
+    const QImage pixels = ImageViewOf(carrier);
     const QPoint origin = Origin();
     const QSize room = viewport()->size();
     // The picture pixels that reach into the viewport.
     const int left = std::max(0, Floor(-origin.x() / zoom_));
     const int top = std::max(0, Floor(-origin.y() / zoom_));
-    const int right = std::min(image.Width(), Floor((room.width() - origin.x()) / zoom_) + 1);
-    const int bottom = std::min(image.Height(), Floor((room.height() - origin.y()) / zoom_) + 1);
+    const int right = std::min(carrier.Width(), Floor((room.width() - origin.x()) / zoom_) + 1);
+    const int bottom = std::min(carrier.Height(), Floor((room.height() - origin.y()) / zoom_) + 1);
     if (left >= right || top >= bottom) {
         return;
     }
@@ -163,22 +163,23 @@ void PictureCanvas::PaintMarks(QPainter& painter) const {
     overlay.fill(Qt::transparent);
     const QPoint origin = Origin();
     bool any = false;
-    view_.Changes().ForEachChangedPixel(view_.Image(), [&](std::int32_t x, std::int32_t y) {
-        const int left = origin.x() + Floor(x * zoom_);
-        const int top = origin.y() + Floor(y * zoom_);
-        const int right = std::max(left + 1, origin.x() + Floor((x + 1) * zoom_));
-        const int bottom = std::max(top + 1, origin.y() + Floor((y + 1) * zoom_));
-        const int fromX = std::max(left, 0);
-        const int toX = std::min(right, room.width());
-        if (fromX >= toX) {
-            return;
-        }
-        for (int row = std::max(top, 0); row < std::min(bottom, room.height()); ++row) {
-            auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(row));
-            std::fill(line + fromX, line + toX, kMarkColour);
-            any = true;
-        }
-    });
+    document_.Changes().ForEachChangedPixel(
+        document_.Carrier(), [&](std::int32_t x, std::int32_t y) {
+            const int left = origin.x() + Floor(x * zoom_);
+            const int top = origin.y() + Floor(y * zoom_);
+            const int right = std::max(left + 1, origin.x() + Floor((x + 1) * zoom_));
+            const int bottom = std::max(top + 1, origin.y() + Floor((y + 1) * zoom_));
+            const int fromX = std::max(left, 0);
+            const int toX = std::min(right, room.width());
+            if (fromX >= toX) {
+                return;
+            }
+            for (int row = std::max(top, 0); row < std::min(bottom, room.height()); ++row) {
+                auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(row));
+                std::fill(line + fromX, line + toX, kMarkColour);
+                any = true;
+            }
+        });
     if (any) {
         painter.resetTransform();
         painter.drawImage(0, 0, overlay);

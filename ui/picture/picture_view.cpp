@@ -3,9 +3,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <utility>
 
 #include "files/qt_conversions.h"
+#include "ui/picture/picture_document.h"
 
 namespace zarventa {
 namespace {
@@ -18,32 +18,27 @@ Colour ColourOf(const QColor& colour) {
 
 }  // namespace
 
-PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+CarrierImage PictureView::BlankCarrier(const QPalette& palette) {
+    return {kDesignedSize.width(), kDesignedSize.height(),
+            ColourOf(palette.color(QPalette::Window))};
+}
+
+PictureView::PictureView(const PictureDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
-    image_ = CarrierImage(kDesignedSize.width(), kDesignedSize.height(),
-                          ColourOf(palette().color(QPalette::Window)));
-    resize(kDesignedSize);
+    TakePictureSize();
+    connect(&document, &PictureDocument::pictureReplaced, this, [this] {
+        TakePictureSize();
+        update();
+    });
+    connect(&document, &PictureDocument::pictureUpdated, this, [this] { update(); });
 }
 
-void PictureView::Load(CarrierImage image) {
-    image_ = std::move(image);
-    changes_.Reset();
-    resize(image_.Width(), image_.Height());
-    update();
-    emit pictureReplaced();
-}
-
-void PictureView::ForgetChanges() {
-    changes_.Reset();
-    emit pictureUpdated(true);
-}
-
-void PictureView::Refresh(bool settled) {
-    update();
-    emit pictureUpdated(settled);
+void PictureView::TakePictureSize() {
+    resize(document_.Carrier().Width(), document_.Carrier().Height());
 }
 
 void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -54,11 +49,12 @@ void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
-    if (image_.Width() == 0 || image_.Height() == 0) {
+    const CarrierImage& carrier = document_.Carrier();
+    if (carrier.Width() == 0 || carrier.Height() == 0) {
         return;
     }
     QPainter painter(this);
-    painter.drawImage(event->rect(), ImageViewOf(image_), event->rect());
+    painter.drawImage(event->rect(), ImageViewOf(carrier), event->rect());
 }
 
 }  // namespace zarventa

@@ -10,7 +10,7 @@
 
 #include "ui/picture/change_figures_text.h"
 #include "ui/picture/picture_canvas.h"
-#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_document.h"
 
 namespace zarventa {
 namespace {
@@ -26,10 +26,10 @@ constexpr int kRepaintIntervalMs = 200;
 
 }  // namespace
 
-PictureWindow& PictureWindow::Open(const PictureView& view, QWidget& owner) {
+PictureWindow& PictureWindow::Open(const PictureDocument& document, QWidget& owner) {
     auto* window = owner.findChild<PictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (window == nullptr) {
-        window = new PictureWindow(view, owner);
+        window = new PictureWindow(document, owner);
         window->PlaceBeside(owner);
     }
     window->show();
@@ -38,13 +38,13 @@ PictureWindow& PictureWindow::Open(const PictureView& view, QWidget& owner) {
     return *window;
 }
 
-PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
-    : QWidget(&owner, Qt::Window), view_(view) {
+PictureWindow::PictureWindow(const PictureDocument& document, QWidget& owner)
+    : QWidget(&owner, Qt::Window), document_(document) {
     setObjectName(u"picture window"_s);
     // The program ends when its main window closes, whether this one is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    canvas_ = new PictureCanvas(view, this);
+    canvas_ = new PictureCanvas(document, this);
     canvas_->setObjectName(u"picture"_s);
     showChanges_ = new QCheckBox(u"&Show changes"_s, this);
     showChanges_->setObjectName(u"show changes"_s);
@@ -64,7 +64,7 @@ PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
     AddZoomKeys();
     connect(showChanges_, &QCheckBox::toggled, canvas_, &PictureCanvas::SetMarkingChanges);
     connect(canvas_, &PictureCanvas::zoomChanged, this, [this] { ShowTitle(); });
-    connect(&view, &PictureView::pictureReplaced, this, [this] {
+    connect(&document, &PictureDocument::pictureReplaced, this, [this] {
         canvas_->FitToWindow();
         ShowFigures();
     });
@@ -72,7 +72,7 @@ PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
     connect(&repaintLater_, &QTimer::timeout, this, [this] { Repaint(); });
     // The figures walk every changed pixel: during a run they follow the throttled
     // repaints, not every yield; at its end they are shown at once.
-    connect(&view, &PictureView::pictureUpdated, this, [this](bool settled) {
+    connect(&document, &PictureDocument::pictureUpdated, this, [this](bool settled) {
         if (!isVisible()) {
             return;
         }
@@ -103,14 +103,14 @@ void PictureWindow::AddZoomKeys() {
 }
 
 void PictureWindow::PlaceBeside(const QWidget& owner) {
-    const CarrierImage& image = view_.Image();
+    const CarrierImage& carrier = document_.Carrier();
     const QScreen* screen = owner.screen();
     const QSize available =
         screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
     const QSize room(static_cast<int>(available.width() * kScreenShare),
                      static_cast<int>(available.height() * kScreenShare));
     // The picture at 100 % with room for the switch and the figures, when that fits.
-    const QSize wanted(image.Width() + 12, image.Height() + 70);
+    const QSize wanted(carrier.Width() + 12, carrier.Height() + 70);
     resize(std::clamp(wanted.width(), kSmallestWindow.width(), room.width()),
            std::clamp(wanted.height(), kSmallestWindow.height(), room.height()));
 }
@@ -121,7 +121,7 @@ void PictureWindow::showEvent(QShowEvent* event) {
 }
 
 void PictureWindow::ShowFigures() {
-    figures_->setText(ChangeFiguresText(view_.Changes().Figures(view_.Image())));
+    figures_->setText(ChangeFiguresText(document_.Changes().Figures(document_.Carrier())));
 }
 
 void PictureWindow::RepaintSoon() {
@@ -143,10 +143,10 @@ void PictureWindow::Repaint() {
 }
 
 void PictureWindow::ShowTitle() {
-    const CarrierImage& image = view_.Image();
+    const CarrierImage& carrier = document_.Carrier();
     const QLocale locale;
     setWindowTitle(u"Picture %1 \u00D7 %2 at %3 %"_s.arg(
-        locale.toString(image.Width()), locale.toString(image.Height()),
+        locale.toString(carrier.Width()), locale.toString(carrier.Height()),
         locale.toString(canvas_->Zoom() * 100, 'g', 4)));
 }
 

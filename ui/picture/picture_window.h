@@ -15,7 +15,7 @@ class QLabel;
 namespace zarventa {
 
 class PictureCanvas;
-class PictureView;
+class PictureDocument;
 
 class PictureWindow final : public QWidget {
     Q_OBJECT
@@ -23,7 +23,7 @@ class PictureWindow final : public QWidget {
   public:
     // Shows the picture window of `owner`, made at the first call, and brings it to the
     // front.
-    static PictureWindow& Open(const PictureView& view, QWidget& owner);
+    static PictureWindow& Open(const PictureDocument& document, QWidget& owner);
 
     PictureCanvas& Canvas() { return *canvas_; }
 
@@ -31,7 +31,7 @@ class PictureWindow final : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    PictureWindow(const PictureView& view, QWidget& owner);
+    PictureWindow(const PictureDocument& document, QWidget& owner);
 
     void AddZoomKeys();
     void PlaceBeside(const QWidget& owner);
@@ -40,7 +40,7 @@ class PictureWindow final : public QWidget {
     void Repaint();
     void ShowTitle();
 
-    const PictureView& view_;
+    const PictureDocument& document_;
     PictureCanvas* canvas_ = nullptr;
     QCheckBox* showChanges_ = nullptr;
     QLabel* figures_ = nullptr;

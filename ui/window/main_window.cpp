@@ -21,6 +21,7 @@
 #include "platform/help_documents.h"
 #include "ui/message/live_message_check.h"
 #include "ui/message/message_box.h"
+#include "ui/picture/picture_document.h"
 #include "ui/picture/picture_view.h"
 #include "ui/picture/picture_window.h"
 #include "ui/window/app_icon.h"
@@ -79,7 +80,7 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
     actions_ = AddWindowMenus(*menuBar());
     BuildControls();
     host_ = std::make_unique<WindowCommandHost>(
-        HostWidgets{this, keywordBox_, messageBox_, lengthCounter_, pictureView_},
+        HostWidgets{this, keywordBox_, messageBox_, lengthCounter_}, *picture_,
         services_.messageDialogs, services_.eventYield);
     const QString programDirectory = QCoreApplication::applicationDirPath();
     fileCommands_ = std::make_unique<FileCommands>(static_cast<FileCommandWindow&>(*this),
@@ -87,9 +88,9 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
     helpCommands_ =
         std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
                                        HelpDocumentDirectories(programDirectory));
-    liveCheck_ =
-        new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, *host_, *pictureView_);
-    GivePixelCounterToolTip(*pixelCounter_, *pictureView_,
+    liveCheck_ = new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, host_->Mirror(),
+                                      *picture_);
+    GivePixelCounterToolTip(*pixelCounter_, *picture_,
                             [this] { return fileCommands_->PictureFile(); });
     ConnectCommands();
 
@@ -119,7 +120,9 @@ void MainWindow::BuildControls() {
     messageBox_->setTabChangesFocus(true);
     lengthCounter_ = CounterLabel(client, "lblLn", layout::kLengthCounter);
     pixelCounter_ = CounterLabel(client, "lblLnP", layout::kPixelCounter);
-    pictureView_ = Place(new PictureView(client), "picSteg", layout::kPictureView);
+    // The picture before any is opened fills the view in the window colour.
+    picture_ = new PictureDocument(PictureView::BlankCarrier(client->palette()), this);
+    pictureView_ = Place(new PictureView(*picture_, client), "picSteg", layout::kPictureView);
     pictureView_->hide();
 
     setTabOrder(pictureView_, keywordBox_);
@@ -169,12 +172,12 @@ void MainWindow::PlaceAtScreenCentre() {
     move(available.center() - QPoint(width() / 2, height() / 2));
 }
 
-bool MainWindow::ShowPicture(CarrierImage image) {
+bool MainWindow::ShowPicture(CarrierImage carrier) {
     if (running_) {
         return false;
     }
-    const QString pixelCount = QString::fromStdU16String(PixelCountText(image));
-    pictureView_->Load(std::move(image));
+    const QString pixelCount = QString::fromStdU16String(PixelCountText(carrier));
+    picture_->Load(std::move(carrier));
     pictureView_->show();
     pixelCounter_->setText(pixelCount);
     liveCheck_->Update();
@@ -186,11 +189,11 @@ void MainWindow::OpenPictureFile(const QString& path) {
 }
 
 const CarrierImage& MainWindow::Carrier() const {
-    return pictureView_->Image();
+    return picture_->Carrier();
 }
 
 void MainWindow::PictureSaved() {
-    pictureView_->ForgetChanges();
+    picture_->ForgetChanges();
 }
 
 void MainWindow::ReplaceMessage(std::u16string_view text) {
@@ -228,7 +231,7 @@ void MainWindow::CancelCurrentOperation() {
 
 void MainWindow::ShowPictureWindow() {
     // Files dropped on the picture window open there too.
-    drops_->Watch(&PictureWindow::Open(*pictureView_, *this));
+    drops_->Watch(&PictureWindow::Open(*picture_, *this));
 }
 
 void MainWindow::ClearMessage() {

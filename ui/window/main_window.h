@@ -1,11 +1,11 @@
 #pragma once
 
 // The main window, frmSteg: keyword and message boxes, the two counters, the picture
-// view and the three menus. It hosts the Encode and Decode commands and runs one at a
-// time; while one runs, the other commands that change the picture, the keyword or the
-// message are refused and both boxes are read-only, so a run never sees its input
-// change under it. Cancel, Exit, closing and the Help menu stay available. The file
-// commands and the Help menu live in FileCommands and HelpCommands.
+// view of the picture document and the three menus. It hosts the Encode and Decode commands and
+// runs one at a time; while one runs, the other commands that change the picture, the keyword or
+// the message are refused and both boxes are read-only, so a run never sees its input change under
+// it. Cancel, Exit, closing and the Help menu stay available. The file commands and the Help menu
+// live in FileCommands and HelpCommands.
 
 #include <QMainWindow>
 #include <functional>
@@ -27,6 +27,7 @@ class FileCommands;
 class FileDropFilter;
 class HelpCommands;
 class LiveMessageCheck;
+class PictureDocument;
 class PictureView;
 class WindowCommandHost;
 
@@ -38,9 +39,9 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Loads `image` into the picture view as the carrier, shows the view and its pixel
+    // Loads `carrier` into the picture document, shows the picture view and the pixel
     // count. Refused while a command runs.
-    bool ShowPicture(CarrierImage image) override;
+    bool ShowPicture(CarrierImage carrier) override;
 
     // Opens the picture at `path` as File > Open does once its dialog has chosen it.
     // Refused while a command runs.
@@ -48,6 +49,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
 
     bool Running() const { return running_; }
     WindowCommandHost& Host() { return *host_; }
+    PictureDocument& Picture() { return *picture_; }
     const WindowActions& Actions() const { return actions_; }
     const FileCommands& Files() const { return *fileCommands_; }
     LiveMessageCheck& LiveCheck() { return *liveCheck_; }
@@ -82,6 +84,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     QPlainTextEdit* messageBox_ = nullptr;
     QLabel* lengthCounter_ = nullptr;
     QLabel* pixelCounter_ = nullptr;
+    PictureDocument* picture_ = nullptr;
     PictureView* pictureView_ = nullptr;
     FileDropFilter* drops_ = nullptr;
 

@@ -13,7 +13,7 @@
 #include "platform/event_yield.h"
 #include "platform/message_dialogs.h"
 #include "ui/message/message_box_text.h"
-#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_document.h"
 
 namespace zarventa {
 namespace {
@@ -31,15 +31,16 @@ int ClampedInt(std::size_t value) {
 
 }  // namespace
 
-WindowCommandHost::WindowCommandHost(HostWidgets widgets, MessageDialogs& dialogs,
-                                     EventYield& eventYield)
+WindowCommandHost::WindowCommandHost(HostWidgets widgets, PictureDocument& picture,
+                                     MessageDialogs& dialogs, EventYield& eventYield)
     : widgets_(widgets),
+      picture_(picture),
       dialogs_(dialogs),
       eventYield_(eventYield),
       boxWriter_(*widgets.messageBox) {}
 
-CarrierImage& WindowCommandHost::Carrier() {
-    return widgets_.pictureView->Image();
+PixelAccess& WindowCommandHost::Pixels() {
+    return picture_.Carrier();
 }
 
 std::u16string WindowCommandHost::KeywordText() const {
@@ -51,7 +52,7 @@ void WindowCommandHost::SetKeywordSelection(std::size_t start, std::size_t lengt
 }
 
 void WindowCommandHost::BeforePixelWrite(std::size_t index) {
-    widgets_.pictureView->BeforeWrite(index);
+    picture_.BeforeWrite(index);
 }
 
 void WindowCommandHost::SetProgress(EncodingProgress progress) {
@@ -131,7 +132,7 @@ void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
         ShowSelection();
     }
     widgets_.lengthCounter->setText(QString::number(message_.Length()));
-    widgets_.pictureView->Refresh(messageShowing == MessageShowing::kAlways);
+    picture_.Refresh(messageShowing == MessageShowing::kAlways);
 }
 
 bool WindowCommandHost::MessageShowIsCheapNow() const {

@@ -233,7 +233,7 @@ TEST_F(LiveCheckTest, DuringARunNothingIsMarkedAndAfterItTheChecksGoOn) {
 }
 
 TEST_F(LiveCheckTest, ThePixelCounterTellsTheSizeAndTheFile) {
-    EXPECT_EQ(PixelCounterToolTip(pictureView->Image(), {}),
+    EXPECT_EQ(PixelCounterToolTip(window->Picture().Carrier(), {}),
               u"400 \u00d7 300 pixels\nNot opened from a file and not saved yet."_s);
     QTemporaryDir directory;
     const QString path = directory.filePath(u"small.bmp"_s);
