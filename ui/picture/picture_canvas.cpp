@@ -24,8 +24,8 @@ int Floor(double value) {
 
 }  // namespace
 
-PictureCanvas::PictureCanvas(const PictureDocument& document, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(document) {
+PictureCanvas::PictureCanvas(const PictureDocument& picture, QWidget* parent)
+    : QAbstractScrollArea(parent), picture_(picture) {
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::OpenHandCursor);
@@ -58,7 +58,7 @@ void PictureCanvas::SetMarkingChanges(bool marking) {
 }
 
 double PictureCanvas::FitZoom() const {
-    const CarrierImage& carrier = document_.Carrier();
+    const CarrierImage& carrier = picture_.Carrier();
     if (carrier.Width() == 0 || carrier.Height() == 0) {
         return 1;
     }
@@ -87,7 +87,7 @@ void PictureCanvas::SetZoom(double zoom, QPointF anchor) {
 }
 
 QSize PictureCanvas::ScaledSize() const {
-    const CarrierImage& carrier = document_.Carrier();
+    const CarrierImage& carrier = picture_.Carrier();
     return {static_cast<int>(std::ceil(carrier.Width() * zoom_)),
             static_cast<int>(std::ceil(carrier.Height() * zoom_))};
 }
@@ -127,7 +127,7 @@ void PictureCanvas::resizeEvent(QResizeEvent* event) {
 }
 
 void PictureCanvas::paintEvent(QPaintEvent* /*event*/) {
-    const CarrierImage& carrier = document_.Carrier();
+    const CarrierImage& carrier = picture_.Carrier();
     if (carrier.Width() == 0 || carrier.Height() == 0) {
         return;
     }
@@ -163,23 +163,22 @@ void PictureCanvas::PaintMarks(QPainter& painter) const {
     overlay.fill(Qt::transparent);
     const QPoint origin = Origin();
     bool any = false;
-    document_.Changes().ForEachChangedPixel(
-        document_.Carrier(), [&](std::int32_t x, std::int32_t y) {
-            const int left = origin.x() + Floor(x * zoom_);
-            const int top = origin.y() + Floor(y * zoom_);
-            const int right = std::max(left + 1, origin.x() + Floor((x + 1) * zoom_));
-            const int bottom = std::max(top + 1, origin.y() + Floor((y + 1) * zoom_));
-            const int fromX = std::max(left, 0);
-            const int toX = std::min(right, room.width());
-            if (fromX >= toX) {
-                return;
-            }
-            for (int row = std::max(top, 0); row < std::min(bottom, room.height()); ++row) {
-                auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(row));
-                std::fill(line + fromX, line + toX, kMarkColour);
-                any = true;
-            }
-        });
+    picture_.Changes().ForEachChangedPixel(picture_.Carrier(), [&](std::int32_t x, std::int32_t y) {
+        const int left = origin.x() + Floor(x * zoom_);
+        const int top = origin.y() + Floor(y * zoom_);
+        const int right = std::max(left + 1, origin.x() + Floor((x + 1) * zoom_));
+        const int bottom = std::max(top + 1, origin.y() + Floor((y + 1) * zoom_));
+        const int fromX = std::max(left, 0);
+        const int toX = std::min(right, room.width());
+        if (fromX >= toX) {
+            return;
+        }
+        for (int row = std::max(top, 0); row < std::min(bottom, room.height()); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(row));
+            std::fill(line + fromX, line + toX, kMarkColour);
+            any = true;
+        }
+    });
     if (any) {
         painter.resetTransform();
         painter.drawImage(0, 0, overlay);

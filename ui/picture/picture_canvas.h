@@ -21,8 +21,8 @@ class PictureCanvas final : public QAbstractScrollArea {
     static constexpr QRgb kMarkColour = 0xFFFF00FFu;
     static constexpr double kLargestZoom = 64;
 
-    // Shows `document`'s picture; the document outlives the canvas.
-    PictureCanvas(const PictureDocument& document, QWidget* parent);
+    // Shows `picture`, which outlives the canvas.
+    PictureCanvas(const PictureDocument& picture, QWidget* parent);
 
     double Zoom() const { return zoom_; }
     bool FitsWindow() const { return fitting_; }
@@ -63,7 +63,7 @@ class PictureCanvas final : public QAbstractScrollArea {
     void UpdateScrollBars();
     void PaintMarks(QPainter& painter) const;
 
-    const PictureDocument& document_;
+    const PictureDocument& picture_;
     double zoom_ = 1;
     bool fitting_ = true;
     bool marking_ = false;

@@ -23,22 +23,22 @@ CarrierImage PictureView::BlankCarrier(const QPalette& palette) {
             ColourOf(palette.color(QPalette::Window))};
 }
 
-PictureView::PictureView(const PictureDocument& document, QWidget* parent)
-    : QWidget(parent), document_(document) {
+PictureView::PictureView(const PictureDocument& picture, QWidget* parent)
+    : QWidget(parent), picture_(picture) {
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     TakePictureSize();
-    connect(&document, &PictureDocument::pictureReplaced, this, [this] {
+    connect(&picture, &PictureDocument::pictureReplaced, this, [this] {
         TakePictureSize();
         update();
     });
-    connect(&document, &PictureDocument::pictureUpdated, this, [this] { update(); });
+    connect(&picture, &PictureDocument::pictureUpdated, this, [this] { update(); });
 }
 
 void PictureView::TakePictureSize() {
-    resize(document_.Carrier().Width(), document_.Carrier().Height());
+    resize(picture_.Carrier().Width(), picture_.Carrier().Height());
 }
 
 void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -49,7 +49,7 @@ void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
-    const CarrierImage& carrier = document_.Carrier();
+    const CarrierImage& carrier = picture_.Carrier();
     if (carrier.Width() == 0 || carrier.Height() == 0) {
         return;
     }

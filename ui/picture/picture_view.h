@@ -21,8 +21,8 @@ class PictureView final : public QWidget {
     // of `palette`.
     static CarrierImage BlankCarrier(const QPalette& palette);
 
-    // Shows `document`, which outlives the view, and takes its picture's size.
-    PictureView(const PictureDocument& document, QWidget* parent);
+    // Shows `picture`, which outlives the view, and takes its picture's size.
+    PictureView(const PictureDocument& picture, QWidget* parent);
 
   signals:
     void doubleClicked();
@@ -34,7 +34,7 @@ class PictureView final : public QWidget {
   private:
     void TakePictureSize();
 
-    const PictureDocument& document_;
+    const PictureDocument& picture_;
 };
 
 }  // namespace zarventa

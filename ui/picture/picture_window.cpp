@@ -26,10 +26,10 @@ constexpr int kRepaintIntervalMs = 200;
 
 }  // namespace
 
-PictureWindow& PictureWindow::Open(const PictureDocument& document, QWidget& owner) {
+PictureWindow& PictureWindow::Open(const PictureDocument& picture, QWidget& owner) {
     auto* window = owner.findChild<PictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (window == nullptr) {
-        window = new PictureWindow(document, owner);
+        window = new PictureWindow(picture, owner);
         window->PlaceBeside(owner);
     }
     window->show();
@@ -38,13 +38,13 @@ PictureWindow& PictureWindow::Open(const PictureDocument& document, QWidget& own
     return *window;
 }
 
-PictureWindow::PictureWindow(const PictureDocument& document, QWidget& owner)
-    : QWidget(&owner, Qt::Window), document_(document) {
+PictureWindow::PictureWindow(const PictureDocument& picture, QWidget& owner)
+    : QWidget(&owner, Qt::Window), picture_(picture) {
     setObjectName(u"picture window"_s);
     // The program ends when its main window closes, whether this one is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    canvas_ = new PictureCanvas(document, this);
+    canvas_ = new PictureCanvas(picture, this);
     canvas_->setObjectName(u"picture"_s);
     showChanges_ = new QCheckBox(u"&Show changes"_s, this);
     showChanges_->setObjectName(u"show changes"_s);
@@ -64,7 +64,7 @@ PictureWindow::PictureWindow(const PictureDocument& document, QWidget& owner)
     AddZoomKeys();
     connect(showChanges_, &QCheckBox::toggled, canvas_, &PictureCanvas::SetMarkingChanges);
     connect(canvas_, &PictureCanvas::zoomChanged, this, [this] { ShowTitle(); });
-    connect(&document, &PictureDocument::pictureReplaced, this, [this] {
+    connect(&picture, &PictureDocument::pictureReplaced, this, [this] {
         canvas_->FitToWindow();
         ShowFigures();
     });
@@ -72,7 +72,7 @@ PictureWindow::PictureWindow(const PictureDocument& document, QWidget& owner)
     connect(&repaintLater_, &QTimer::timeout, this, [this] { Repaint(); });
     // The figures walk every changed pixel: during a run they follow the throttled
     // repaints, not every yield; at its end they are shown at once.
-    connect(&document, &PictureDocument::pictureUpdated, this, [this](bool settled) {
+    connect(&picture, &PictureDocument::pictureUpdated, this, [this](bool settled) {
         if (!isVisible()) {
             return;
         }
@@ -103,7 +103,7 @@ void PictureWindow::AddZoomKeys() {
 }
 
 void PictureWindow::PlaceBeside(const QWidget& owner) {
-    const CarrierImage& carrier = document_.Carrier();
+    const CarrierImage& carrier = picture_.Carrier();
     const QScreen* screen = owner.screen();
     const QSize available =
         screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
@@ -121,7 +121,7 @@ void PictureWindow::showEvent(QShowEvent* event) {
 }
 
 void PictureWindow::ShowFigures() {
-    figures_->setText(ChangeFiguresText(document_.Changes().Figures(document_.Carrier())));
+    figures_->setText(ChangeFiguresText(picture_.Changes().Figures(picture_.Carrier())));
 }
 
 void PictureWindow::RepaintSoon() {
@@ -143,7 +143,7 @@ void PictureWindow::Repaint() {
 }
 
 void PictureWindow::ShowTitle() {
-    const CarrierImage& carrier = document_.Carrier();
+    const CarrierImage& carrier = picture_.Carrier();
     const QLocale locale;
     setWindowTitle(u"Picture %1 \u00D7 %2 at %3 %"_s.arg(
         locale.toString(carrier.Width()), locale.toString(carrier.Height()),

@@ -23,7 +23,7 @@ class PictureWindow final : public QWidget {
   public:
     // Shows the picture window of `owner`, made at the first call, and brings it to the
     // front.
-    static PictureWindow& Open(const PictureDocument& document, QWidget& owner);
+    static PictureWindow& Open(const PictureDocument& picture, QWidget& owner);
 
     PictureCanvas& Canvas() { return *canvas_; }
 
@@ -31,7 +31,7 @@ class PictureWindow final : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    PictureWindow(const PictureDocument& document, QWidget& owner);
+    PictureWindow(const PictureDocument& picture, QWidget& owner);
 
     void AddZoomKeys();
     void PlaceBeside(const QWidget& owner);
@@ -40,7 +40,7 @@ class PictureWindow final : public QWidget {
     void Repaint();
     void ShowTitle();
 
-    const PictureDocument& document_;
+    const PictureDocument& picture_;
     PictureCanvas* canvas_ = nullptr;
     QCheckBox* showChanges_ = nullptr;
     QLabel* figures_ = nullptr;
