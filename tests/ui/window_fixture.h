@@ -7,10 +7,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +81,13 @@ class WindowTest : public ::testing::Test {
     }
 
     std::vector<QString> DialogTexts() const { return DialogTextsOf(platform); }
+
+    // The tooltip that `widget` shows when the mouse rests at `point`.
+    QString ShownToolTip(QWidget* widget, const QPoint& point) {
+        QHelpEvent event(QEvent::ToolTip, point, widget->mapToGlobal(point));
+        QApplication::sendEvent(widget, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
 
     FakePlatform platform;
     std::unique_ptr<MainWindow> window;
