@@ -64,25 +64,16 @@ LiveMessageCheck::LiveMessageCheck(QPlainTextEdit& messageBox, const QLineEdit& 
 }
 
 void LiveMessageCheck::Update() {
-    if (paused_) {
-        return;
-    }
     const std::u16string& message = message_.Text();
     const MessageMarks marks = FindMessageMarks(message, kMostMarksShown);
     ShowMarks(message, marks);
     ShowCounter(message, marks);
 }
 
-void LiveMessageCheck::Pause() {
-    paused_ = true;
+void LiveMessageCheck::Clear() {
     ClearMarks();
     lengthCounter_.setPalette(counterPalette_);
     lengthCounter_.setToolTip({});
-}
-
-void LiveMessageCheck::Resume() {
-    paused_ = false;
-    Update();
 }
 
 const KeywordRoom& LiveMessageCheck::RoomNow() {
@@ -163,7 +154,7 @@ const LiveMessageCheck::ShownMark* LiveMessageCheck::MarkAtDocumentPosition(int 
 }
 
 QString LiveMessageCheck::ToolTipAt(const QPoint& viewportPoint) const {
-    if (paused_ || shown_.empty()) {
+    if (shown_.empty()) {
         return {};
     }
     // The cursor lands between characters: the character under the point is the one

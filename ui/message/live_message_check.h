@@ -4,7 +4,7 @@
 // that cannot be hidden as it stands gets a red wavy underline, with the Encode's words
 // for it as the tooltip; the length counter turns red when an Encode would be refused and
 // says in its tooltip how many symbols fit. Follows the message, the keyword and the
-// picture; rests while a command runs.
+// picture; the window does not ask it while a command runs.
 
 #include <QList>
 #include <QObject>
@@ -41,9 +41,9 @@ class LiveMessageCheck final : public QObject {
 
     // After any change of the message, the keyword or the picture.
     void Update();
-    // A command runs: its text is no message of the user's. Resuming checks again.
-    void Pause();
-    void Resume();
+    // A command begins to run: its text is no message of the user's. Takes every mark
+    // and the counter's warning away, until the next Update.
+    void Clear();
 
     // What the message box's tooltip says at `viewportPoint`: the Encode's words for the
     // place under it, or nothing.
@@ -75,7 +75,6 @@ class LiveMessageCheck final : public QObject {
     std::vector<ShownMark> shown_;
     // What the box underlines: its cursors move along as the user types.
     QList<QTextEdit::ExtraSelection> selections_;
-    bool paused_ = false;
 
     // The room on the walk depends only on the keyword and the picture's size.
     struct RoomKey {

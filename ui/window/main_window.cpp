@@ -128,7 +128,7 @@ void MainWindow::BuildControls() {
     setTabOrder(pictureView_, keywordBox_);
     setTabOrder(keywordBox_, messageBox_);
 
-    auto* guard = new WindowShortcutGuard(actions_.Shortcuts(), this);
+    auto* guard = new WindowShortcutGuard(MenuShortcuts(*menuBar()), this);
     guard->Guard(keywordBox_);
     guard->Guard(messageBox_);
 }
@@ -149,18 +149,18 @@ void MainWindow::ConnectCommands() {
     connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
     connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
     drops_ = new FileDropFilter(
-        [this] { return running_; },
+        [this] { return Running(); },
         [this](const QList<QUrl>& links) { fileCommands_->OpenDropped(links); }, this);
     for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(keywordBox_),
                             messageBox_->viewport()}) {
         drops_->Watch(target);
     }
     connect(messageLabel_, &DoubleClickLabel::doubleClicked, this, [this] { ClearMessage(); });
-    connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] {
-        host_->TakeMessageFromBox();
-        liveCheck_->Update();
-    });
-    connect(keywordBox_, &QLineEdit::textChanged, this, [this] { liveCheck_->Update(); });
+    // The host takes the box's text first: the live checks read it from the host.
+    connect(messageBox_, &QPlainTextEdit::textChanged, this,
+            [this] { host_->TakeMessageFromBox(); });
+    connect(messageBox_, &QPlainTextEdit::textChanged, liveCheck_, [this] { UpdateLiveCheck(); });
+    connect(keywordBox_, &QLineEdit::textChanged, liveCheck_, [this] { UpdateLiveCheck(); });
 }
 
 void MainWindow::PlaceAtScreenCentre() {
@@ -173,14 +173,14 @@ void MainWindow::PlaceAtScreenCentre() {
 }
 
 bool MainWindow::ShowPicture(CarrierImage carrier) {
-    if (running_) {
+    if (Running()) {
         return false;
     }
     const QString pixelCount = QString::fromStdU16String(PixelCountText(carrier));
     picture_->Load(std::move(carrier));
     pictureView_->show();
     pixelCounter_->setText(pixelCount);
-    liveCheck_->Update();
+    UpdateLiveCheck();
     return true;
 }
 
@@ -201,12 +201,12 @@ void MainWindow::ReplaceMessage(std::u16string_view text) {
 }
 
 void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
-    if (running_ || !command) {
+    if (Running() || !command) {
         return;
     }
     running_ = true;
     AllowEditing(false);
-    liveCheck_->Pause();
+    liveCheck_->Clear();
     host_->BeginRun();
     command(*host_);
     if (host_->Abandoned()) {
@@ -217,7 +217,13 @@ void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
     host_->EndRun();
     AllowEditing(true);
     running_ = false;
-    liveCheck_->Resume();
+    UpdateLiveCheck();
+}
+
+void MainWindow::UpdateLiveCheck() {
+    if (!Running()) {
+        liveCheck_->Update();
+    }
 }
 
 void MainWindow::AllowEditing(bool allowed) {
@@ -235,7 +241,7 @@ void MainWindow::ShowPictureWindow() {
 }
 
 void MainWindow::ClearMessage() {
-    if (running_ || host_->Message().empty()) {
+    if (Running() || host_->Message().empty()) {
         return;
     }
     host_->ReplaceMessage(u"");
@@ -245,11 +251,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing ends the program at once. Keys already on their way to a menu can still
     // reach it after this, and a command that they chose would show its dialog without
     // the window and keep the program alive: no item can be chosen any more.
-    for (QAction* action : actions_.All()) {
+    for (QAction* action : MenuItems(*menuBar())) {
         action->setEnabled(false);
     }
     // Closing cannot be refused; a running command stops at its next yield.
-    if (running_) {
+    if (Running()) {
         host_->Abandon();
     }
     event->accept();

@@ -47,6 +47,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     // Refused while a command runs.
     void OpenPictureFile(const QString& path);
 
+    // The one check of every entry point that a run refuses (docs/run-protocol.md).
     bool Running() const { return running_; }
     WindowCommandHost& Host() { return *host_; }
     PictureDocument& Picture() { return *picture_; }
@@ -60,7 +61,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
   private:
     // What the file commands take from the window.
     QWidget* DialogParent() override { return this; }
-    bool CommandRunning() const override { return running_; }
+    bool CommandRunning() const override { return Running(); }
     const CarrierImage& Carrier() const override;
     void PictureSaved() override;
     void ReplaceMessage(std::u16string_view text) override;
@@ -70,6 +71,8 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     void PlaceAtScreenCentre();
     void RunCommand(const std::function<void(CommandHost&)>& command);
     void AllowEditing(bool allowed);
+    // The live checks follow every change, except during a run.
+    void UpdateLiveCheck();
     void CancelCurrentOperation();
     void ShowPictureWindow();
     void ClearMessage();
@@ -92,6 +95,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<HelpCommands> helpCommands_;
     LiveMessageCheck* liveCheck_ = nullptr;  // a child of the message box
+    // From the choice of Encode or Decode to the end of its run.
     bool running_ = false;
 };
 
