@@ -84,7 +84,9 @@ BENCHMARK(Update)->Arg(0)->Arg(1000)->Arg(kMessageLength)->Unit(benchmark::kMicr
 void Keystroke(benchmark::State& state) {
     Window window(static_cast<std::size_t>(state.range(0)));
     if (state.range(1) == 0) {
-        window.Get().LiveCheck().Pause();
+        // The checks take what they show away and no longer follow the message box.
+        window.Get().LiveCheck().Clear();
+        QObject::disconnect(&window.Box(), nullptr, &window.Get().LiveCheck(), nullptr);
     }
     for (auto _ : state) {
         QTest::keyClick(&window.Box(), Qt::Key_A);

@@ -23,6 +23,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
 #include "commands/in_memory_host.h"
+#include "files/qt_conversions.h"
 #include "platform/testing/fake_platform.h"
 #include "platform/throttled_event_yield.h"
 #include "ui/picture/picture_canvas.h"
@@ -144,9 +145,7 @@ void WindowEncode(benchmark::State& state) {
         maxGapMs = std::max(maxGapMs, eventYield.MaxGapMs());
         handOvers += eventYield.HandOvers();
         if (platform.messageDialogs.shown.size() != 1 ||
-            platform.messageDialogs.shown[0].text !=
-                QString::fromUtf16(texts::kEncodingComplete.data(),
-                                   static_cast<qsizetype>(texts::kEncodingComplete.size()))) {
+            platform.messageDialogs.shown[0].text != QStringOf(texts::kEncodingComplete)) {
             state.SkipWithError("the encode did not complete");
         }
         state.ResumeTiming();

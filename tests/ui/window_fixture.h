@@ -7,15 +7,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "files/qt_conversions.h"
 #include "platform/testing/fake_platform.h"
+#include "ui/picture/picture_document.h"
 #include "ui/picture/picture_view.h"
 #include "ui/window/main_window.h"
 #include "ui/window/window_command_host.h"
@@ -78,6 +82,13 @@ class WindowTest : public ::testing::Test {
 
     std::vector<QString> DialogTexts() const { return DialogTextsOf(platform); }
 
+    // The tooltip that `widget` shows when the mouse rests at `point`.
+    QString ShownToolTip(QWidget* widget, const QPoint& point) {
+        QHelpEvent event(QEvent::ToolTip, point, widget->mapToGlobal(point));
+        QApplication::sendEvent(widget, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
     FakePlatform platform;
     std::unique_ptr<MainWindow> window;
     QLineEdit* keywordBox = nullptr;
@@ -87,9 +98,5 @@ class WindowTest : public ::testing::Test {
     QLabel* messageLabel = nullptr;
     PictureView* pictureView = nullptr;
 };
-
-inline QString QStringOf(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace zarventa::testing

@@ -8,20 +8,17 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "files/qt_conversions.h"
 #include "ui/access/contrast.h"
 #include "ui/message/marks_description.h"
 #include "ui/message/message_box_text.h"
-#include "ui/picture/picture_view.h"
-#include "ui/window/window_command_host.h"
+#include "ui/message/message_mirror.h"
+#include "ui/picture/picture_document.h"
 
 namespace zarventa {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QString QStringOf(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString Count(std::uint64_t count, const QString& one, const QString& many) {
     return QString::number(count) + u' ' + (count == 1 ? one : many);
@@ -58,44 +55,35 @@ QString CounterToolTip(std::size_t symbols, const KeywordRoom& room,
 }  // namespace
 
 LiveMessageCheck::LiveMessageCheck(QPlainTextEdit& messageBox, const QLineEdit& keywordBox,
-                                   QLabel& lengthCounter, const WindowCommandHost& host,
-                                   const PictureView& pictureView)
+                                   QLabel& lengthCounter, const MessageMirror& message,
+                                   const PictureDocument& picture)
     : QObject(&messageBox),
       messageBox_(messageBox),
       keywordBox_(keywordBox),
       lengthCounter_(lengthCounter),
-      host_(host),
-      pictureView_(pictureView),
+      message_(message),
+      picture_(picture),
       counterPalette_(lengthCounter.palette()) {
     messageBox_.viewport()->installEventFilter(this);
 }
 
 void LiveMessageCheck::Update() {
-    if (paused_) {
-        return;
-    }
-    const std::u16string& message = host_.Message();
+    const std::u16string& message = message_.Text();
     const MessageMarks marks = FindMessageMarks(message, kMostMarksShown);
     ShowMarks(message, marks);
     ShowCounter(message, marks);
     messageBox_.setAccessibleDescription(MarksDescription(message, marks));
 }
 
-void LiveMessageCheck::Pause() {
-    paused_ = true;
+void LiveMessageCheck::Clear() {
     ClearMarks();
     lengthCounter_.setPalette(counterPalette_);
     lengthCounter_.setToolTip({});
     messageBox_.setAccessibleDescription({});
 }
 
-void LiveMessageCheck::Resume() {
-    paused_ = false;
-    Update();
-}
-
 const KeywordRoom& LiveMessageCheck::RoomNow() {
-    const CarrierImage& carrier = pictureView_.Image();
+    const CarrierImage& carrier = picture_.Carrier();
     RoomKey key{keywordBox_.text(), carrier.Width(), carrier.Height()};
     if (key != roomKey_) {
         room_ = RoomForKeyword(key.keyword.toStdU16String(), carrier);
@@ -143,7 +131,7 @@ void LiveMessageCheck::ShowMarks(const std::u16string& message, const MessageMar
 
 void LiveMessageCheck::ShowCounter(const std::u16string& message, const MessageMarks& marks) {
     const KeywordRoom& room = RoomNow();
-    const auto refusal = EncodeRefusalFrom(room, message, marks, pictureView_.Image());
+    const auto refusal = EncodeRefusalFrom(room, message, marks, picture_.Carrier());
     QPalette palette = counterPalette_;
     if (refusal) {
         palette.setColor(QPalette::WindowText,
@@ -173,7 +161,7 @@ const LiveMessageCheck::ShownMark* LiveMessageCheck::MarkAtDocumentPosition(int 
 }
 
 QString LiveMessageCheck::ToolTipAt(const QPoint& viewportPoint) const {
-    if (paused_ || shown_.empty()) {
+    if (shown_.empty()) {
         return {};
     }
     // The cursor lands between characters: the character under the point is the one
@@ -185,11 +173,11 @@ QString LiveMessageCheck::ToolTipAt(const QPoint& viewportPoint) const {
     if (mark == nullptr) {
         return {};
     }
-    return QStringOf(MarkRefusal(host_.Message(), mark->mark).text);
+    return QStringOf(MarkRefusal(message_.Text(), mark->mark).text);
 }
 
 bool LiveMessageCheck::MoveToNextMark() {
-    if (paused_ || shown_.empty()) {
+    if (shown_.empty()) {
         return false;
     }
     QTextCursor cursor = messageBox_.textCursor();

@@ -4,7 +4,7 @@
 // that cannot be hidden as it stands gets a red wavy underline, with the Encode's words
 // for it as the tooltip; the length counter turns red when an Encode would be refused and
 // says in its tooltip how many symbols fit. Follows the message, the keyword and the
-// picture; rests while a command runs.
+// picture; the window does not ask it while a command runs.
 
 #include <QList>
 #include <QObject>
@@ -25,8 +25,8 @@ class QPoint;
 
 namespace zarventa {
 
-class PictureView;
-class WindowCommandHost;
+class MessageMirror;
+class PictureDocument;
 
 class LiveMessageCheck final : public QObject {
   public:
@@ -34,14 +34,16 @@ class LiveMessageCheck final : public QObject {
     // there are.
     static constexpr std::size_t kMostMarksShown = 1000;
 
+    // Checks `message`, the text that the box shows or is about to show, against the
+    // keyword and `picture`.
     LiveMessageCheck(QPlainTextEdit& messageBox, const QLineEdit& keywordBox, QLabel& lengthCounter,
-                     const WindowCommandHost& host, const PictureView& pictureView);
+                     const MessageMirror& message, const PictureDocument& picture);
 
     // After any change of the message, the keyword or the picture.
     void Update();
-    // A command runs: its text is no message of the user's. Resuming checks again.
-    void Pause();
-    void Resume();
+    // A command begins to run: its text is no message of the user's. Takes every mark
+    // and the counter's warning away, until the next Update.
+    void Clear();
 
     // What the message box's tooltip says at `viewportPoint`: the Encode's words for the
     // place under it, or nothing.
@@ -70,14 +72,13 @@ class LiveMessageCheck final : public QObject {
     QPlainTextEdit& messageBox_;
     const QLineEdit& keywordBox_;
     QLabel& lengthCounter_;
-    const WindowCommandHost& host_;
-    const PictureView& pictureView_;
+    const MessageMirror& message_;
+    const PictureDocument& picture_;
     QPalette counterPalette_;
 
     std::vector<ShownMark> shown_;
     // What the box underlines: its cursors move along as the user types.
     QList<QTextEdit::ExtraSelection> selections_;
-    bool paused_ = false;
 
     // The room on the walk depends only on the keyword and the picture's size.
     struct RoomKey {

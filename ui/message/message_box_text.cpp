@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "files/qt_conversions.h"
+
 namespace zarventa {
 namespace {
 
@@ -49,7 +51,7 @@ std::u16string MessageFromDocument(const QTextDocument& document) {
 }
 
 QString DocumentTextOf(std::u16string_view message) {
-    return QString::fromUtf16(message.data(), static_cast<qsizetype>(message.size()));
+    return QStringOf(message);
 }
 
 int DocumentPositionOf(std::u16string_view message, std::size_t position) {

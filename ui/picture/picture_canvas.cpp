@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "files/qt_conversions.h"
 #include "ui/access/contrast.h"
 #include "ui/access/focus_frame.h"
-#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_document.h"
 #include "ui/picture/zoom_steps.h"
 
 namespace zarventa {
@@ -31,8 +32,8 @@ int Floor(double value) {
 
 }  // namespace
 
-PictureCanvas::PictureCanvas(const PictureView& view, QWidget* parent)
-    : QAbstractScrollArea(parent), view_(view) {
+PictureCanvas::PictureCanvas(const PictureDocument& picture, QWidget* parent)
+    : QAbstractScrollArea(parent), picture_(picture) {
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::OpenHandCursor);
@@ -66,14 +67,14 @@ void PictureCanvas::SetMarkingChanges(bool marking) {
 }
 
 double PictureCanvas::FitZoom() const {
-    const CarrierImage& image = view_.Image();
-    if (image.Width() == 0 || image.Height() == 0) {
+    const CarrierImage& carrier = picture_.Carrier();
+    if (carrier.Width() == 0 || carrier.Height() == 0) {
         return 1;
     }
     // The zoom counts device pixels: the viewport's room in them.
     const QSizeF room = QSizeF(viewport()->size()) * devicePixelRatioF();
-    return std::clamp(std::min(room.width() / image.Width(), room.height() / image.Height()), 1e-4,
-                      kLargestZoom);
+    return std::clamp(std::min(room.width() / carrier.Width(), room.height() / carrier.Height()),
+                      1e-4, kLargestZoom);
 }
 
 double PictureCanvas::SmallestZoom() const {
@@ -99,9 +100,9 @@ double PictureCanvas::Scale() const {
 }
 
 QSize PictureCanvas::ScaledSize() const {
-    const CarrierImage& image = view_.Image();
-    return {static_cast<int>(std::ceil(image.Width() * Scale())),
-            static_cast<int>(std::ceil(image.Height() * Scale()))};
+    const CarrierImage& carrier = picture_.Carrier();
+    return {static_cast<int>(std::ceil(carrier.Width() * Scale())),
+            static_cast<int>(std::ceil(carrier.Height() * Scale()))};
 }
 
 QPoint PictureCanvas::Origin() const {
@@ -139,23 +140,20 @@ void PictureCanvas::resizeEvent(QResizeEvent* event) {
 }
 
 void PictureCanvas::paintEvent(QPaintEvent* /*event*/) {
-    const CarrierImage& image = view_.Image();
-    if (image.Width() == 0 || image.Height() == 0) {
+    const CarrierImage& carrier = picture_.Carrier();
+    if (carrier.Width() == 0 || carrier.Height() == 0) {
         return;
     }
-    // A carrier pixel 0x00BBGGRR is Qt's RGBX8888 on this little-endian machine (see
-    // PictureView): no copy of the picture is made, whatever its size.
-    const QImage pixels(reinterpret_cast<const uchar*>(image.Pixels().data()), image.Width(),
-                        image.Height(), static_cast<qsizetype>(image.Width()) * 4,
-                        QImage::Format_RGBX8888);
+    // No copy of the picture is made, whatever its size.
+    const QImage pixels = ImageViewOf(carrier);
     const QPoint origin = Origin();
     const QSize room = viewport()->size();
     const double scale = Scale();
     // The picture pixels that reach into the viewport.
     const int left = std::max(0, Floor(-origin.x() / scale));
     const int top = std::max(0, Floor(-origin.y() / scale));
-    const int right = std::min(image.Width(), Floor((room.width() - origin.x()) / scale) + 1);
-    const int bottom = std::min(image.Height(), Floor((room.height() - origin.y()) / scale) + 1);
+    const int right = std::min(carrier.Width(), Floor((room.width() - origin.x()) / scale) + 1);
+    const int bottom = std::min(carrier.Height(), Floor((room.height() - origin.y()) / scale) + 1);
     if (left >= right || top >= bottom) {
         return;
     }
@@ -197,7 +195,7 @@ void PictureCanvas::PaintMarks(QPainter& painter) const {
     const QPointF origin = QPointF(Origin()) * ratio;
     const int smallest = static_cast<int>(std::ceil(kSmallestMarkCore * ratio));
     const int ring = std::max(1, static_cast<int>(std::lround(kMarkRing * ratio)));
-    const CarrierImage& image = view_.Image();
+    const CarrierImage& carrier = picture_.Carrier();
     const auto core = [&](std::int32_t x, std::int32_t y) {
         int left = Floor(origin.x() + x * zoom_);
         int top = Floor(origin.y() + y * zoom_);
@@ -224,16 +222,16 @@ void PictureCanvas::PaintMarks(QPainter& painter) const {
         }
     };
     const QColor mark = QColor::fromRgb(kMarkColour);
-    view_.Changes().ForEachChangedPixel(image, [&](std::int32_t x, std::int32_t y) {
-        const Colour pixel = image.ColourAt(x, y);
+    picture_.Changes().ForEachChangedPixel(carrier, [&](std::int32_t x, std::int32_t y) {
+        const Colour pixel = carrier.ColourAt(x, y);
         const QColor under(RedOf(pixel), GreenOf(pixel), BlueOf(pixel));
         const QColor ringColour = ContrastRatio(Qt::black, under) >= ContrastRatio(Qt::white, under)
                                       ? QColor(Qt::black)
                                       : QColor(Qt::white);
         fill(core(x, y).adjusted(-ring, -ring, ring, ring), ringColour.rgba());
     });
-    view_.Changes().ForEachChangedPixel(
-        image, [&](std::int32_t x, std::int32_t y) { fill(core(x, y), mark.rgba()); });
+    picture_.Changes().ForEachChangedPixel(
+        carrier, [&](std::int32_t x, std::int32_t y) { fill(core(x, y), mark.rgba()); });
     if (any) {
         overlay.setDevicePixelRatio(ratio);
         painter.resetTransform();

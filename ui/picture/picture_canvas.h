@@ -10,7 +10,7 @@
 
 namespace zarventa {
 
-class PictureView;
+class PictureDocument;
 
 class PictureCanvas final : public QAbstractScrollArea {
     Q_OBJECT
@@ -21,8 +21,8 @@ class PictureCanvas final : public QAbstractScrollArea {
     static constexpr QRgb kMarkColour = 0xFFFF00FFu;
     static constexpr double kLargestZoom = 64;
 
-    // Shows `view`'s picture, which outlives the canvas.
-    PictureCanvas(const PictureView& view, QWidget* parent);
+    // Shows `picture`, which outlives the canvas.
+    PictureCanvas(const PictureDocument& picture, QWidget* parent);
 
     // Picture pixels to device pixels: 1 shows one picture pixel on one pixel of the
     // screen, whatever the screen's scale.
@@ -68,7 +68,7 @@ class PictureCanvas final : public QAbstractScrollArea {
     void UpdateScrollBars();
     void PaintMarks(QPainter& painter) const;
 
-    const PictureView& view_;
+    const PictureDocument& picture_;
     double zoom_ = 1;
     bool fitting_ = true;
     bool marking_ = false;

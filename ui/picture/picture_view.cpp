@@ -1,25 +1,20 @@
 #include "ui/picture/picture_view.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <bit>
-#include <utility>
 
+#include "files/qt_conversions.h"
 #include "ui/access/focus_frame.h"
+#include "ui/picture/picture_document.h"
 
 namespace zarventa {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// A carrier pixel 0x00BBGGRR lies in memory as R, G, B, 0 on a little-endian machine,
-// which is Qt's RGBX8888: the view paints straight from the carrier's memory.
-static_assert(std::endian::native == std::endian::little);
 
 Colour ColourOf(const QColor& colour) {
     return zarventa::ColourOf(static_cast<std::uint8_t>(colour.red()),
@@ -29,38 +24,27 @@ Colour ColourOf(const QColor& colour) {
 
 }  // namespace
 
-PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+CarrierImage PictureView::BlankCarrier(const QPalette& palette) {
+    return {kDesignedSize.width(), kDesignedSize.height(),
+            ColourOf(palette.color(QPalette::Window))};
+}
+
+PictureView::PictureView(const PictureDocument& picture, QWidget* parent)
+    : QWidget(parent), picture_(picture) {
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
-    image_ = CarrierImage(kDesignedSize.width(), kDesignedSize.height(),
-                          ColourOf(palette().color(QPalette::Window)));
-    resize(kDesignedSize);
+    TakePictureSize();
+    connect(&picture, &PictureDocument::pictureReplaced, this, [this] {
+        TakePictureSize();
+        update();
+    });
+    connect(&picture, &PictureDocument::pictureUpdated, this, [this] { update(); });
 }
 
-void PictureView::Load(CarrierImage image) {
-    image_ = std::move(image);
-    changes_.Reset();
-    resize(image_.Width(), image_.Height());
-    update();
-    emit pictureReplaced();
-}
-
-void PictureView::ForgetChanges() {
-    changes_.Reset();
-    emit pictureUpdated(true);
-}
-
-void PictureView::RevertChanges() {
-    changes_.Revert(image_);
-    update();
-    emit pictureUpdated(true);
-}
-
-void PictureView::Refresh(bool settled) {
-    update();
-    emit pictureUpdated(settled);
+void PictureView::TakePictureSize() {
+    resize(picture_.Carrier().Width(), picture_.Carrier().Height());
 }
 
 void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -71,14 +55,12 @@ void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
-    if (image_.Width() == 0 || image_.Height() == 0) {
+    const CarrierImage& carrier = picture_.Carrier();
+    if (carrier.Width() == 0 || carrier.Height() == 0) {
         return;
     }
-    const QImage view(reinterpret_cast<const uchar*>(image_.Pixels().data()), image_.Width(),
-                      image_.Height(), static_cast<qsizetype>(image_.Width()) * 4,
-                      QImage::Format_RGBX8888);
     QPainter painter(this);
-    painter.drawImage(event->rect(), view, event->rect());
+    painter.drawImage(event->rect(), ImageViewOf(carrier), event->rect());
     if (hasFocus()) {
         PaintFocusFrame(painter, rect(), palette());
     }

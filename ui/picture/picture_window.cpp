@@ -12,7 +12,7 @@
 
 #include "ui/picture/change_figures_text.h"
 #include "ui/picture/picture_canvas.h"
-#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_document.h"
 #include "ui/picture/picture_window_accessibility.h"
 
 namespace zarventa {
@@ -31,10 +31,10 @@ constexpr int kRepaintIntervalMs = 200;
 
 }  // namespace
 
-PictureWindow& PictureWindow::Open(const PictureView& view, QWidget& owner) {
+PictureWindow& PictureWindow::Open(const PictureDocument& picture, QWidget& owner) {
     auto* window = owner.findChild<PictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (window == nullptr) {
-        window = new PictureWindow(view, owner);
+        window = new PictureWindow(picture, owner);
         window->PlaceBeside(owner);
     }
     window->show();
@@ -43,13 +43,13 @@ PictureWindow& PictureWindow::Open(const PictureView& view, QWidget& owner) {
     return *window;
 }
 
-PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
-    : QWidget(&owner, Qt::Window), view_(view) {
+PictureWindow::PictureWindow(const PictureDocument& picture, QWidget& owner)
+    : QWidget(&owner, Qt::Window), picture_(picture) {
     setObjectName(u"picture window"_s);
     // The program ends when its main window closes, whether this one is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    canvas_ = new PictureCanvas(view, this);
+    canvas_ = new PictureCanvas(picture, this);
     canvas_->setObjectName(u"picture"_s);
     showChanges_ = new QCheckBox(u"&Show changes"_s, this);
     showChanges_->setObjectName(u"show changes"_s);
@@ -80,11 +80,11 @@ PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
     layout->addWidget(figures_);
 
     AddZoomKeys();
-    MakePictureWindowAccessible(*canvas_, *figures_, view);
+    MakePictureWindowAccessible(*canvas_, *figures_, picture);
     connect(showChanges_, &QCheckBox::toggled, canvas_, &PictureCanvas::SetMarkingChanges);
     connect(revert_, &QPushButton::clicked, this, &PictureWindow::revertRequested);
     connect(canvas_, &PictureCanvas::zoomChanged, this, [this] { ShowTitle(); });
-    connect(&view, &PictureView::pictureReplaced, this, [this] {
+    connect(&picture, &PictureDocument::pictureReplaced, this, [this] {
         canvas_->FitToWindow();
         ShowFigures();
     });
@@ -92,7 +92,7 @@ PictureWindow::PictureWindow(const PictureView& view, QWidget& owner)
     connect(&repaintLater_, &QTimer::timeout, this, [this] { Repaint(); });
     // The figures walk every changed pixel: during a run they follow the throttled
     // repaints, not every yield; at its end they are shown at once.
-    connect(&view, &PictureView::pictureUpdated, this, [this](bool settled) {
+    connect(&picture, &PictureDocument::pictureUpdated, this, [this](bool settled) {
         if (!isVisible()) {
             return;
         }
@@ -123,14 +123,14 @@ void PictureWindow::AddZoomKeys() {
 }
 
 void PictureWindow::PlaceBeside(const QWidget& owner) {
-    const CarrierImage& image = view_.Image();
+    const CarrierImage& carrier = picture_.Carrier();
     const QScreen* screen = owner.screen();
     const QSize available =
         screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
     const QSize room(static_cast<int>(available.width() * kScreenShare),
                      static_cast<int>(available.height() * kScreenShare));
     // The picture at 100 % with room for the switch and the figures, when that fits.
-    const QSize wanted(image.Width() + 12, image.Height() + 70);
+    const QSize wanted(carrier.Width() + 12, carrier.Height() + 70);
     resize(std::clamp(wanted.width(), kSmallestWindow.width(), room.width()),
            std::clamp(wanted.height(), kSmallestWindow.height(), room.height()));
     // The layout may need more than that; the window takes it as it is shown.
@@ -167,7 +167,7 @@ void PictureWindow::showEvent(QShowEvent* event) {
 }
 
 void PictureWindow::ShowFigures() {
-    const ChangeFigures figures = view_.Changes().Figures(view_.Image());
+    const ChangeFigures figures = picture_.Changes().Figures(picture_.Carrier());
     figures_->setText(ChangeFiguresText(figures));
     revert_->setEnabled(figures.changedPixels > 0);
 }
@@ -191,10 +191,10 @@ void PictureWindow::Repaint() {
 }
 
 void PictureWindow::ShowTitle() {
-    const CarrierImage& image = view_.Image();
+    const CarrierImage& carrier = picture_.Carrier();
     const QLocale locale;
     setWindowTitle(u"Picture %1 \u00D7 %2 at %3 %"_s.arg(
-        locale.toString(image.Width()), locale.toString(image.Height()),
+        locale.toString(carrier.Width()), locale.toString(carrier.Height()),
         locale.toString(canvas_->Zoom() * 100, 'g', 4)));
 }
 

@@ -16,7 +16,7 @@ class QPushButton;
 namespace zarventa {
 
 class PictureCanvas;
-class PictureView;
+class PictureDocument;
 
 class PictureWindow final : public QWidget {
     Q_OBJECT
@@ -24,7 +24,7 @@ class PictureWindow final : public QWidget {
   public:
     // Shows the picture window of `owner`, made at the first call, and brings it to the
     // front.
-    static PictureWindow& Open(const PictureView& view, QWidget& owner);
+    static PictureWindow& Open(const PictureDocument& picture, QWidget& owner);
 
     PictureCanvas& Canvas() { return *canvas_; }
 
@@ -36,7 +36,7 @@ class PictureWindow final : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    PictureWindow(const PictureView& view, QWidget& owner);
+    PictureWindow(const PictureDocument& picture, QWidget& owner);
 
     void AddZoomKeys();
     void PlaceBeside(const QWidget& owner);
@@ -46,7 +46,7 @@ class PictureWindow final : public QWidget {
     void Repaint();
     void ShowTitle();
 
-    const PictureView& view_;
+    const PictureDocument& picture_;
     PictureCanvas* canvas_ = nullptr;
     QCheckBox* showChanges_ = nullptr;
     QLabel* figures_ = nullptr;

@@ -8,9 +8,9 @@ class QLabel;
 namespace zarventa {
 
 class PictureCanvas;
-class PictureView;
+class PictureDocument;
 
 void MakePictureWindowAccessible(PictureCanvas& canvas, const QLabel& figures,
-                                 const PictureView& view);
+                                 const PictureDocument& picture);
 
 }  // namespace zarventa

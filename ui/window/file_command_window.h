@@ -21,9 +21,9 @@ class FileCommandWindow {
 
     // The picture that Save writes.
     virtual const CarrierImage& Carrier() const = 0;
-    // Takes `image` as the picture, shows it and its pixel count. Refused (false) while a
+    // Takes `carrier` as the picture, shows it and its pixel count. Refused (false) while a
     // command runs.
-    virtual bool ShowPicture(CarrierImage image) = 0;
+    virtual bool ShowPicture(CarrierImage carrier) = 0;
     // The picture has been written to a file: what it holds now is what later changes
     // are measured against.
     virtual void PictureSaved() = 0;

@@ -40,10 +40,6 @@ QString LocalFileOf(const QUrl& link) {
     return FileNameQString(bytes.toStdString());
 }
 
-QString QStringOf(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 }  // namespace
 
 FileCommands::FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
@@ -194,7 +190,7 @@ void FileCommands::LoadMessageFile(const QString& path) {
     }
     MessageFileResult read = ReadMessageFile(path, FileKinds::kRegularOnly);
     if (!read.text) {
-        ShowFailure(u"load the message from"_s, path, QStringOf(read.error));
+        ShowFailure(u"load the message from"_s, path, QString::fromStdString(read.error));
         return;
     }
     window_.ReplaceMessage(*read.text);

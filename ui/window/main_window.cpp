@@ -17,9 +17,11 @@
 #include "commands/keyword_step.h"
 #include "commands/pixel_count.h"
 #include "commands/version.h"
+#include "files/qt_conversions.h"
 #include "platform/help_documents.h"
 #include "ui/message/live_message_check.h"
 #include "ui/message/message_box.h"
+#include "ui/picture/picture_document.h"
 #include "ui/picture/picture_view.h"
 #include "ui/picture/picture_window.h"
 #include "ui/window/app_icon.h"
@@ -82,7 +84,7 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
     actions_ = AddWindowMenus(*menuBar());
     BuildControls();
     host_ = std::make_unique<WindowCommandHost>(
-        HostWidgets{this, keywordBox_, messageBox_, lengthCounter_, pictureView_},
+        HostWidgets{this, keywordBox_, messageBox_, lengthCounter_}, *picture_,
         services_.messageDialogs, services_.eventYield);
     const QString programDirectory = QCoreApplication::applicationDirPath();
     fileCommands_ = std::make_unique<FileCommands>(static_cast<FileCommandWindow&>(*this),
@@ -90,12 +92,12 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
     helpCommands_ =
         std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
                                        HelpDocumentDirectories(programDirectory));
-    liveCheck_ =
-        new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, *host_, *pictureView_);
-    GivePixelCounterToolTip(*pixelCounter_, *pictureView_,
+    liveCheck_ = new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, host_->Mirror(),
+                                      *picture_);
+    GivePixelCounterToolTip(*pixelCounter_, *picture_,
                             [this] { return fileCommands_->PictureFile(); });
     MakeWindowAccessible({*keywordLabel_, *keywordBox_, *messageLabel_, *messageBox_,
-                          *lengthCounter_, *pixelCounter_, *pictureView_,
+                          *lengthCounter_, *pixelCounter_, *pictureView_, *picture_,
                           [this] { return fileCommands_->PictureFile(); }});
     windowKeys_ = AddWindowKeys(*this, actions_, [this] {
         if (!liveCheck_->MoveToNextMark()) {
@@ -123,8 +125,8 @@ void MainWindow::BuildControls() {
         FittingFont(client->font(), {u"Keyword:"_s, u"Message:"_s}, layout::kKeywordLabel.width()));
 
     keywordLabel_ = Place(new QLabel(u"Keyword:"_s, client), "lblKey", layout::kKeywordLabel);
-    const QString keyword = QString::fromUtf16(kDefaultKeyword.data(), std::ssize(kDefaultKeyword));
-    keywordBox_ = Place(new QLineEdit(keyword, client), "txtKey", layout::kKeywordBox);
+    keywordBox_ =
+        Place(new QLineEdit(QStringOf(kDefaultKeyword), client), "txtKey", layout::kKeywordBox);
     keywordBox_->setToolTip(
         u"The keyword is no encryption: Function > Search Without Keyword finds a hidden message without it."_s);
     messageLabel_ =
@@ -134,13 +136,15 @@ void MainWindow::BuildControls() {
     messageBox_->setTabChangesFocus(true);
     lengthCounter_ = CounterLabel(client, "lblLn", layout::kLengthCounter);
     pixelCounter_ = CounterLabel(client, "lblLnP", layout::kPixelCounter);
-    pictureView_ = Place(new PictureView(client), "picSteg", layout::kPictureView);
+    // The picture before any is opened fills the view in the window colour.
+    picture_ = new PictureDocument(PictureView::BlankCarrier(client->palette()), this);
+    pictureView_ = Place(new PictureView(*picture_, client), "picSteg", layout::kPictureView);
     pictureView_->hide();
 
     setTabOrder(pictureView_, keywordBox_);
     setTabOrder(keywordBox_, messageBox_);
 
-    auto* guard = new WindowShortcutGuard(actions_.Shortcuts(), this);
+    auto* guard = new WindowShortcutGuard(MenuShortcuts(*menuBar()), this);
     guard->Guard(keywordBox_);
     guard->Guard(messageBox_);
 }
@@ -163,18 +167,18 @@ void MainWindow::ConnectCommands() {
     connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
     connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
     drops_ = new FileDropFilter(
-        [this] { return running_; },
+        [this] { return Running(); },
         [this](const QList<QUrl>& links) { fileCommands_->OpenDropped(links); }, this);
     for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(keywordBox_),
                             messageBox_->viewport()}) {
         drops_->Watch(target);
     }
     connect(messageLabel_, &DoubleClickLabel::doubleClicked, this, [this] { ClearMessage(); });
-    connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] {
-        host_->TakeMessageFromBox();
-        liveCheck_->Update();
-    });
-    connect(keywordBox_, &QLineEdit::textChanged, this, [this] { liveCheck_->Update(); });
+    // The host takes the box's text first: the live checks read it from the host.
+    connect(messageBox_, &QPlainTextEdit::textChanged, this,
+            [this] { host_->TakeMessageFromBox(); });
+    connect(messageBox_, &QPlainTextEdit::textChanged, liveCheck_, [this] { UpdateLiveCheck(); });
+    connect(keywordBox_, &QLineEdit::textChanged, liveCheck_, [this] { UpdateLiveCheck(); });
 }
 
 void MainWindow::PlaceAtScreenCentre() {
@@ -186,17 +190,17 @@ void MainWindow::PlaceAtScreenCentre() {
     move(available.center() - QPoint(width() / 2, height() / 2));
 }
 
-bool MainWindow::ShowPicture(CarrierImage image) {
-    if (running_) {
+bool MainWindow::ShowPicture(CarrierImage carrier) {
+    if (Running()) {
         return false;
     }
     const QString pixelCount =
-        PixelCounterText(ExactPixelCount(image), pixelCounter_->fontMetrics(),
+        PixelCounterText(ExactPixelCount(carrier), pixelCounter_->fontMetrics(),
                          pixelCounter_->contentsRect().width());
-    pictureView_->Load(std::move(image));
+    picture_->Load(std::move(carrier));
     pictureView_->show();
     pixelCounter_->setText(pixelCount);
-    liveCheck_->Update();
+    UpdateLiveCheck();
     return true;
 }
 
@@ -205,15 +209,15 @@ void MainWindow::OpenPictureFile(const QString& path) {
 }
 
 const CarrierImage& MainWindow::Carrier() const {
-    return pictureView_->Image();
+    return picture_->Carrier();
 }
 
 void MainWindow::PictureSaved() {
-    pictureView_->ForgetChanges();
+    picture_->ForgetChanges();
 }
 
 bool MainWindow::HasUnsavedChanges() const {
-    return pictureView_->HasChanges();
+    return picture_->HasChanges();
 }
 
 void MainWindow::ReplaceMessage(std::u16string_view text) {
@@ -221,12 +225,12 @@ void MainWindow::ReplaceMessage(std::u16string_view text) {
 }
 
 void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
-    if (running_ || !command) {
+    if (Running() || !command) {
         return;
     }
     running_ = true;
     AllowEditing(false);
-    liveCheck_->Pause();
+    liveCheck_->Clear();
     host_->BeginRun();
     command(*host_);
     if (host_->Abandoned()) {
@@ -237,7 +241,13 @@ void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
     host_->EndRun();
     AllowEditing(true);
     running_ = false;
-    liveCheck_->Resume();
+    UpdateLiveCheck();
+}
+
+void MainWindow::UpdateLiveCheck() {
+    if (!Running()) {
+        liveCheck_->Update();
+    }
 }
 
 void MainWindow::AllowEditing(bool allowed) {
@@ -250,24 +260,24 @@ void MainWindow::CancelCurrentOperation() {
 }
 
 void MainWindow::ShowPictureWindow() {
-    PictureWindow& window = PictureWindow::Open(*pictureView_, *this);
+    PictureWindow& window = PictureWindow::Open(*picture_, *this);
     // Files dropped on the picture window open there too.
     drops_->Watch(&window);
-    SharePictureWindowKeys(window, actions_.All() + windowKeys_, *actions_.cancel,
-                           [this] { return running_; });
+    SharePictureWindowKeys(window, MenuItems(*menuBar()) + windowKeys_, *actions_.cancel,
+                           [this] { return Running(); });
     connect(&window, &PictureWindow::revertRequested, this, &MainWindow::RevertPicture,
             Qt::UniqueConnection);
 }
 
 void MainWindow::RevertPicture() {
-    if (running_) {
+    if (Running()) {
         return;
     }
-    pictureView_->RevertChanges();
+    picture_->RevertChanges();
 }
 
 void MainWindow::SearchWithoutKeyword() {
-    if (running_) {
+    if (Running()) {
         return;
     }
     // Window-modal and not waited for: the window goes on painting while the search runs.
@@ -276,7 +286,7 @@ void MainWindow::SearchWithoutKeyword() {
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         const std::optional<SearchChoice>& chosen = dialog->Chosen();
-        if (!chosen || running_) {
+        if (!chosen || Running()) {
             return;
         }
         // The message as one undo step, as Load Message writes it.
@@ -289,7 +299,7 @@ void MainWindow::SearchWithoutKeyword() {
 }
 
 void MainWindow::ClearMessage() {
-    if (running_ || host_->Message().empty()) {
+    if (Running() || host_->Message().empty()) {
         return;
     }
     host_->ReplaceMessage(u"");
@@ -312,11 +322,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing ends the program at once. Keys already on their way to a menu can still
     // reach it after this, and a command that they chose would show its dialog without
     // the window and keep the program alive: no item can be chosen any more.
-    for (QAction* action : actions_.All()) {
+    for (QAction* action : MenuItems(*menuBar())) {
         action->setEnabled(false);
     }
     // A running command stops at its next yield.
-    if (running_) {
+    if (Running()) {
         host_->Abandon();
     }
     event->accept();

@@ -1,11 +1,11 @@
 #pragma once
 
 // The main window, frmSteg: keyword and message boxes, the two counters, the picture
-// view and the three menus. It hosts the Encode and Decode commands and runs one at a
-// time; while one runs, the other commands that change the picture, the keyword or the
-// message are refused and both boxes are read-only, so a run never sees its input
-// change under it. Cancel, Exit, closing and the Help menu stay available. The file
-// commands and the Help menu live in FileCommands and HelpCommands.
+// view of the picture document and the three menus. It hosts the Encode and Decode commands and
+// runs one at a time; while one runs, the other commands that change the picture, the keyword or
+// the message are refused and both boxes are read-only, so a run never sees its input change under
+// it. Cancel, Exit, closing and the Help menu stay available. The file commands and the Help menu
+// live in FileCommands and HelpCommands.
 
 #include <QMainWindow>
 #include <functional>
@@ -27,6 +27,7 @@ class FileCommands;
 class FileDropFilter;
 class HelpCommands;
 class LiveMessageCheck;
+class PictureDocument;
 class PictureView;
 class WindowCommandHost;
 
@@ -38,16 +39,18 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Loads `image` into the picture view as the carrier, shows the view and its pixel
+    // Loads `carrier` into the picture document, shows the picture view and the pixel
     // count. Refused while a command runs.
-    bool ShowPicture(CarrierImage image) override;
+    bool ShowPicture(CarrierImage carrier) override;
 
     // Opens the picture at `path` as File > Open does once its dialog has chosen it.
     // Refused while a command runs.
     void OpenPictureFile(const QString& path);
 
+    // The one check of every entry point that a run refuses (docs/run-protocol.md).
     bool Running() const { return running_; }
     WindowCommandHost& Host() { return *host_; }
+    PictureDocument& Picture() { return *picture_; }
     const WindowActions& Actions() const { return actions_; }
     const FileCommands& Files() const { return *fileCommands_; }
     LiveMessageCheck& LiveCheck() { return *liveCheck_; }
@@ -58,7 +61,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
   private:
     // What the file commands take from the window.
     QWidget* DialogParent() override { return this; }
-    bool CommandRunning() const override { return running_; }
+    bool CommandRunning() const override { return Running(); }
     const CarrierImage& Carrier() const override;
     void PictureSaved() override;
     bool HasUnsavedChanges() const override;
@@ -69,6 +72,8 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     void PlaceAtScreenCentre();
     void RunCommand(const std::function<void(CommandHost&)>& command);
     void AllowEditing(bool allowed);
+    // The live checks follow every change, except during a run.
+    void UpdateLiveCheck();
     void CancelCurrentOperation();
     void ShowPictureWindow();
     // Revert in the picture window; refused while a command runs.
@@ -88,6 +93,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     QPlainTextEdit* messageBox_ = nullptr;
     QLabel* lengthCounter_ = nullptr;
     QLabel* pixelCounter_ = nullptr;
+    PictureDocument* picture_ = nullptr;
     PictureView* pictureView_ = nullptr;
     FileDropFilter* drops_ = nullptr;
 
@@ -95,6 +101,7 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<HelpCommands> helpCommands_;
     LiveMessageCheck* liveCheck_ = nullptr;  // a child of the message box
+    // From the choice of Encode or Decode to the end of its run.
     bool running_ = false;
     // The question before closing is on screen: a second close waits for its answer.
     bool askingBeforeClosing_ = false;

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "commands/pixel_count.h"
-#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_document.h"
 
 namespace zarventa {
 namespace {
@@ -16,8 +16,8 @@ using namespace Qt::StringLiterals;
 
 class PixelCounterTip final : public QObject {
   public:
-    PixelCounterTip(QLabel& counter, const PictureView& view, std::function<QString()> file)
-        : QObject(&counter), counter_(counter), view_(view), file_(std::move(file)) {
+    PixelCounterTip(QLabel& counter, const PictureDocument& picture, std::function<QString()> file)
+        : QObject(&counter), counter_(counter), picture_(picture), file_(std::move(file)) {
         counter.installEventFilter(this);
     }
 
@@ -26,7 +26,7 @@ class PixelCounterTip final : public QObject {
         const auto* help =
             event->type() == QEvent::ToolTip ? dynamic_cast<QHelpEvent*>(event) : nullptr;
         if (help != nullptr) {
-            QToolTip::showText(help->globalPos(), PixelCounterToolTip(view_.Image(), file_()),
+            QToolTip::showText(help->globalPos(), PixelCounterToolTip(picture_.Carrier(), file_()),
                                &counter_);
             return true;
         }
@@ -35,28 +35,28 @@ class PixelCounterTip final : public QObject {
 
   private:
     QLabel& counter_;
-    const PictureView& view_;
+    const PictureDocument& picture_;
     std::function<QString()> file_;
 };
 
 }  // namespace
 
-QString PixelCounterToolTip(const CarrierImage& picture, const QString& file) {
+QString PixelCounterToolTip(const CarrierImage& carrier, const QString& file) {
     // Past seven digits the counter may show a shorter form: the exact count is here.
-    const std::uint64_t pixels = ExactPixelCount(picture);
+    const std::uint64_t pixels = ExactPixelCount(carrier);
     const QString size =
         pixels > 9'999'999
-            ? u"%1 \u00d7 %2 = %3 pixels"_s.arg(picture.Width()).arg(picture.Height()).arg(pixels)
-            : u"%1 \u00d7 %2 pixels"_s.arg(picture.Width()).arg(picture.Height());
+            ? u"%1 \u00d7 %2 = %3 pixels"_s.arg(carrier.Width()).arg(carrier.Height()).arg(pixels)
+            : u"%1 \u00d7 %2 pixels"_s.arg(carrier.Width()).arg(carrier.Height());
     if (file.isEmpty()) {
         return size + u"\nNot opened from a file and not saved yet."_s;
     }
     return size + u'\n' + QDir::toNativeSeparators(file);
 }
 
-void GivePixelCounterToolTip(QLabel& counter, const PictureView& view,
+void GivePixelCounterToolTip(QLabel& counter, const PictureDocument& picture,
                              std::function<QString()> file) {
-    new PixelCounterTip(counter, view, std::move(file));
+    new PixelCounterTip(counter, picture, std::move(file));
 }
 
 }  // namespace zarventa

@@ -12,12 +12,12 @@ class QLabel;
 namespace zarventa {
 
 class CarrierImage;
-class PictureView;
+class PictureDocument;
 
-QString PixelCounterToolTip(const CarrierImage& picture, const QString& file);
+QString PixelCounterToolTip(const CarrierImage& carrier, const QString& file);
 
 // Gives `counter` that tooltip; `file` tells the file's name at the moment.
-void GivePixelCounterToolTip(QLabel& counter, const PictureView& view,
+void GivePixelCounterToolTip(QLabel& counter, const PictureDocument& picture,
                              std::function<QString()> file);
 
 }  // namespace zarventa

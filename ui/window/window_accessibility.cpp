@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "ui/access/accessible_texts.h"
+#include "ui/picture/picture_document.h"
 #include "ui/picture/picture_view.h"
 #include "ui/window/pixel_counter_tip.h"
 
@@ -26,9 +27,9 @@ void MakeWindowAccessible(const AccessibleWindowParts& parts) {
          [length] { return OneLine(length->toolTip()); }});
 
     const QLabel* pixels = &parts.pixelCounter;
-    const PictureView* view = &parts.pictureView;
-    const auto pictureFacts = [view, file = parts.pictureFile] {
-        return OneLine(PixelCounterToolTip(view->Image(), file()));
+    const PictureDocument* picture = &parts.picture;
+    const auto pictureFacts = [picture, file = parts.pictureFile] {
+        return OneLine(PixelCounterToolTip(picture->Carrier(), file()));
     };
     GiveAccessibleTexts(
         parts.pixelCounter,

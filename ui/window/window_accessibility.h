@@ -13,6 +13,7 @@ class QPlainTextEdit;
 
 namespace zarventa {
 
+class PictureDocument;
 class PictureView;
 
 struct AccessibleWindowParts {
@@ -23,6 +24,7 @@ struct AccessibleWindowParts {
     QLabel& lengthCounter;
     QLabel& pixelCounter;
     PictureView& pictureView;
+    const PictureDocument& picture;
     // The file that the picture was last opened from or saved to, or empty.
     std::function<QString()> pictureFile;
 };

@@ -9,10 +9,11 @@
 #include <limits>
 
 #include "commands/progress_caption.h"
+#include "files/qt_conversions.h"
 #include "platform/event_yield.h"
 #include "platform/message_dialogs.h"
 #include "ui/message/message_box_text.h"
-#include "ui/picture/picture_view.h"
+#include "ui/picture/picture_document.h"
 
 namespace zarventa {
 namespace {
@@ -28,21 +29,18 @@ int ClampedInt(std::size_t value) {
     return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
 }
 
-QString QStringOf(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
-WindowCommandHost::WindowCommandHost(HostWidgets widgets, MessageDialogs& dialogs,
-                                     EventYield& eventYield)
+WindowCommandHost::WindowCommandHost(HostWidgets widgets, PictureDocument& picture,
+                                     MessageDialogs& dialogs, EventYield& eventYield)
     : widgets_(widgets),
+      picture_(picture),
       dialogs_(dialogs),
       eventYield_(eventYield),
       boxWriter_(*widgets.messageBox) {}
 
-CarrierImage& WindowCommandHost::Carrier() {
-    return widgets_.pictureView->Image();
+PixelAccess& WindowCommandHost::Pixels() {
+    return picture_.Carrier();
 }
 
 std::u16string WindowCommandHost::KeywordText() const {
@@ -54,7 +52,7 @@ void WindowCommandHost::SetKeywordSelection(std::size_t start, std::size_t lengt
 }
 
 void WindowCommandHost::BeforePixelWrite(std::size_t index) {
-    widgets_.pictureView->BeforeWrite(index);
+    picture_.BeforeWrite(index);
 }
 
 void WindowCommandHost::SetProgress(EncodingProgress progress) {
@@ -134,7 +132,7 @@ void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
         ShowSelection();
     }
     widgets_.lengthCounter->setText(QString::number(message_.Length()));
-    widgets_.pictureView->Refresh(messageShowing == MessageShowing::kAlways);
+    picture_.Refresh(messageShowing == MessageShowing::kAlways);
 }
 
 bool WindowCommandHost::MessageShowIsCheapNow() const {

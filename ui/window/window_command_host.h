@@ -2,7 +2,7 @@
 
 // The window as the host of the Encode and Decode commands. The commands read and
 // write the message many times per symbol, so the host keeps it as a mirror and brings
-// the message box, the length counter, the caption and the picture view up to date
+// the message box, the length counter, the caption and the views of the picture up to date
 // only when events are handed to the toolkit, and when a command ends.
 
 #include <QElapsedTimer>
@@ -23,23 +23,23 @@ namespace zarventa {
 
 class EventYield;
 class MessageDialogs;
-class PictureView;
+class PictureDocument;
 
 struct HostWidgets {
     QWidget* window = nullptr;
     QLineEdit* keywordBox = nullptr;
     QPlainTextEdit* messageBox = nullptr;
     QLabel* lengthCounter = nullptr;
-    PictureView* pictureView = nullptr;
 };
 
 class WindowCommandHost final : public CommandHost {
   public:
-    WindowCommandHost(HostWidgets widgets, MessageDialogs& dialogs, EventYield& eventYield);
+    // The commands work on `picture`'s carrier.
+    WindowCommandHost(HostWidgets widgets, PictureDocument& picture, MessageDialogs& dialogs,
+                      EventYield& eventYield);
 
     OperationState& State() override { return state_; }
-    CarrierImage& Carrier();
-    PixelAccess& Pixels() override { return Carrier(); }
+    PixelAccess& Pixels() override;
 
     std::u16string KeywordText() const override;
     void SetKeywordSelection(std::size_t start, std::size_t length) override;
@@ -65,6 +65,8 @@ class WindowCommandHost final : public CommandHost {
     // The window's side.
 
     const std::u16string& Message() const { return message_.Text(); }
+    // The message with what the box does not show yet.
+    const MessageMirror& Mirror() const { return message_; }
     // Replaces the message and shows it at once.
     void ReplaceMessage(std::u16string_view text);
     // The user changed the message box: the mirror takes its text.
@@ -87,6 +89,7 @@ class WindowCommandHost final : public CommandHost {
     void ShowSelection();
 
     HostWidgets widgets_;
+    PictureDocument& picture_;
     MessageDialogs& dialogs_;
     EventYield& eventYield_;
     OperationState state_;

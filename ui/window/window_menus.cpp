@@ -24,22 +24,31 @@ QAction* AddItem(QMenu& menu, const char* objectName, const QString& caption,
     return action;
 }
 
-}  // namespace
-
-QList<QAction*> WindowActions::All() const {
-    QList<QAction*> all;
-    for (QAction* action : {open, save, saveAs, exit, cancel, decode, encode, loadMessage,
-                            showPicture, searchWithoutKeyword, about, howToUse, license}) {
-        if (action != nullptr) {
-            all.append(action);
+void AppendItems(const QMenu& menu, QList<QAction*>& items) {
+    for (QAction* action : menu.actions()) {
+        if (const QMenu* submenu = action->menu(); submenu != nullptr) {
+            AppendItems(*submenu, items);
+        } else if (!action->isSeparator()) {
+            items.append(action);
         }
     }
-    return all;
 }
 
-QList<QKeySequence> WindowActions::Shortcuts() const {
+}  // namespace
+
+QList<QAction*> MenuItems(const QMenuBar& menuBar) {
+    QList<QAction*> items;
+    for (const QAction* action : menuBar.actions()) {
+        if (const QMenu* menu = action->menu(); menu != nullptr) {
+            AppendItems(*menu, items);
+        }
+    }
+    return items;
+}
+
+QList<QKeySequence> MenuShortcuts(const QMenuBar& menuBar) {
     QList<QKeySequence> shortcuts;
-    for (const QAction* action : All()) {
+    for (const QAction* action : MenuItems(menuBar)) {
         shortcuts.append(action->shortcuts());
     }
     return shortcuts;

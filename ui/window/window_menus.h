@@ -19,21 +19,22 @@ struct WindowActions {
     QAction* decode = nullptr;
     QAction* encode = nullptr;
     QAction* loadMessage = nullptr;
-    // The one item beside the original menus: opens the picture window.
+    // Function > Show Picture…: opens the picture window.
     QAction* showPicture = nullptr;
     // Last in the Function menu: finds hidden messages without their keyword.
     QAction* searchWithoutKeyword = nullptr;
     QAction* about = nullptr;
     QAction* howToUse = nullptr;
     QAction* license = nullptr;
-
-    // Every item, in menu order.
-    QList<QAction*> All() const;
-    // Every shortcut that the items carry, the second ones included.
-    QList<QKeySequence> Shortcuts() const;
 };
 
 // Adds the File, Function and Help menus to `menuBar`.
 WindowActions AddWindowMenus(QMenuBar& menuBar);
+
+// Every item of `menuBar`'s menus and their submenus, in menu order, read from the menus
+// themselves: an item added to a menu is among them.
+QList<QAction*> MenuItems(const QMenuBar& menuBar);
+// Every shortcut that those items carry, the second ones included.
+QList<QKeySequence> MenuShortcuts(const QMenuBar& menuBar);
 
 }  // namespace zarventa

@@ -117,7 +117,7 @@ TEST_P(DarkPaletteTest, MarksCounterAndChangeMarksKeepThreeToOne) {
         const QImage shot = canvas.viewport()->grab().toImage();
         for (int y = 0; y < opened.Height(); ++y) {
             for (int x = 0; x < opened.Width(); ++x) {
-                if (window->Host().Carrier().ColourAt(x, y) == opened.ColourAt(x, y)) {
+                if (window->Picture().Carrier().ColourAt(x, y) == opened.ColourAt(x, y)) {
                     continue;
                 }
                 const QPoint at = canvas.ViewportPositionOf(x, y);

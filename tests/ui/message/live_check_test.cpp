@@ -1,17 +1,14 @@
 // The marks and tooltips that follow the message, the keyword and the picture.
 
 #include <QClipboard>
-#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QToolTip>
 
 #include "commands/dialog_texts.h"
 #include "commands/encode_refusal.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/message/live_message_check.h"
-#include "ui/window/pixel_counter_tip.h"
 
 namespace zarventa::testing {
 namespace {
@@ -54,12 +51,6 @@ class LiveCheckTest : public WindowTest {
 
     bool CounterIsRed() const {
         return lengthCounter->palette().color(QPalette::WindowText) == QColor(Qt::red);
-    }
-
-    QString ShownToolTip(QWidget* widget, const QPoint& point) {
-        QHelpEvent event(QEvent::ToolTip, point, widget->mapToGlobal(point));
-        QApplication::sendEvent(widget, &event);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
 };
 
@@ -230,19 +221,6 @@ TEST_F(LiveCheckTest, DuringARunNothingIsMarkedAndAfterItTheChecksGoOn) {
     TypeMessage(u"#"_s);
     EXPECT_EQ(Marks(), (std::vector<Underlined>{{0, 1}}));
     EXPECT_TRUE(CounterIsRed());
-}
-
-TEST_F(LiveCheckTest, ThePixelCounterTellsTheSizeAndTheFile) {
-    EXPECT_EQ(PixelCounterToolTip(pictureView->Image(), {}),
-              u"400 \u00d7 300 pixels\nNot opened from a file and not saved yet."_s);
-    QTemporaryDir directory;
-    const QString path = directory.filePath(u"small.bmp"_s);
-    WriteFile(path, BitmapBytes(CarrierImage(20, 15)));
-    platform.fileDialogs.answers.push_back(path);
-    Action("mnuOpen")->trigger();
-    ASSERT_EQ(pixelCounter->text(), u"300");
-    EXPECT_EQ(ShownToolTip(pixelCounter, pixelCounter->rect().center()),
-              u"20 \u00d7 15 pixels\n"_s + QDir::toNativeSeparators(path));
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(PictureWindowPlaceTest, EveryChangedPixelIsAMarkOfAFewScreenPixelsAtAnyZo
     std::vector<QPoint> changed;
     for (int y = 0; y < opened.Height(); ++y) {
         for (int x = 0; x < opened.Width(); ++x) {
-            if (window->Host().Carrier().ColourAt(x, y) != opened.ColourAt(x, y)) {
+            if (window->Picture().Carrier().ColourAt(x, y) != opened.ColourAt(x, y)) {
                 changed.emplace_back(x, y);
             }
         }

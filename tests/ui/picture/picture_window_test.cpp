@@ -164,14 +164,14 @@ TEST_F(PictureWindowTest, FollowsEachEncodeWithTheChangedPixelsLargestChangeAndP
     EXPECT_EQ(Figures(shown), u"no changes");
 
     Encode(u"Meet me at noon."_s);
-    const ChangeFigures first = ComparedFigures(opened, window->Host().Carrier());
+    const ChangeFigures first = ComparedFigures(opened, window->Picture().Carrier());
     ASSERT_GT(first.changedPixels, 0u);
     EXPECT_LE(first.changedPixels, 19u);  // the message and the terminator
     EXPECT_EQ(Figures(shown), ChangeFiguresText(first));
 
     // A second Encode is measured against the picture as opened, not as the first left it.
     Encode(u"Something else entirely, and longer."_s);
-    const ChangeFigures second = ComparedFigures(opened, window->Host().Carrier());
+    const ChangeFigures second = ComparedFigures(opened, window->Picture().Carrier());
     EXPECT_NE(second, first);
     EXPECT_EQ(Figures(shown), ChangeFiguresText(second));
 
@@ -199,7 +199,7 @@ TEST_F(PictureWindowTest, MarksEveryChangedPixelAtAnyZoom) {
         std::vector<QPoint> changed;
         for (int y = 0; y < size.height(); ++y) {
             for (int x = 0; x < size.width(); ++x) {
-                if (window->Host().Carrier().ColourAt(x, y) != opened.ColourAt(x, y)) {
+                if (window->Picture().Carrier().ColourAt(x, y) != opened.ColourAt(x, y)) {
                     changed.emplace_back(x, y);
                 }
             }
@@ -215,7 +215,7 @@ TEST_F(PictureWindowTest, MarksEveryChangedPixelAtAnyZoom) {
         ASSERT_EQ(canvas.Zoom() < 1, size.width() > 100);
         QImage shot = canvas.viewport()->grab().toImage();
         for (const QPoint pixel : changed) {
-            const Colour now = window->Host().Carrier().ColourAt(pixel.x(), pixel.y());
+            const Colour now = window->Picture().Carrier().ColourAt(pixel.x(), pixel.y());
             if (canvas.Zoom() >= 1) {
                 EXPECT_EQ(ColourAt(shot, canvas.ViewportPositionOf(pixel.x(), pixel.y())),
                           qRgb(RedOf(now), GreenOf(now), BlueOf(now)));

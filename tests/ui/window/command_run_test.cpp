@@ -34,7 +34,7 @@ void ChooseLater(QAction* action) {
 }
 
 TEST_F(WindowTest, EncodeThenDecodeThroughTheMenusGivesTheMessageBack) {
-    const CarrierImage blank = pictureView->Image();
+    const CarrierImage blank = window->Picture().Carrier();
     TypeMessage(u"Hello there\nsecond line!"_s);
     const std::u16string typed = window->Host().Message();
     ASSERT_EQ(typed, u"Hello there\r\nsecond line!");
@@ -48,7 +48,7 @@ TEST_F(WindowTest, EncodeThenDecodeThroughTheMenusGivesTheMessageBack) {
     EXPECT_EQ(messageBox->toPlainText(), u"Hello there\nsecond line!");
     EXPECT_EQ(lengthCounter->text(), u"25");
     EXPECT_EQ(window->windowTitle(), u"Encoding: 28/28 = 100%");
-    EXPECT_GT(ChangedPixels(blank, pictureView->Image()), 0);
+    EXPECT_GT(ChangedPixels(blank, window->Picture().Carrier()), 0);
     EXPECT_FALSE(window->Running());
     EXPECT_FALSE(messageBox->isReadOnly());
     EXPECT_FALSE(keywordBox->isReadOnly());
@@ -116,7 +116,7 @@ TEST_F(WindowTest, TheProgressUsesTheLocalesDecimalSeparator) {
 
 TEST_F(WindowTest, CommandsAndEditsAreRefusedDuringARun) {
     TypeMessage(u"hello"_s);
-    const CarrierImage before = pictureView->Image();
+    const CarrierImage before = window->Picture().Carrier();
     bool checkedDuringRun = false;
     platform.eventYield.beforeEvents = [&](int yield) {
         if (yield != 2) {
@@ -157,7 +157,7 @@ TEST_F(WindowTest, CommandsAndEditsAreRefusedDuringARun) {
     EXPECT_EQ(window->Host().Message(), u"hello");
     EXPECT_EQ(messageBox->toPlainText(), u"hello");
     EXPECT_EQ(keywordBox->text(), u"Tamik");
-    EXPECT_EQ(pictureView->Image().Width(), 400);
+    EXPECT_EQ(window->Picture().Carrier().Width(), 400);
     EXPECT_FALSE(pictureView->isVisible());
     EXPECT_TRUE(platform.fileDialogs.asked.empty());
     EXPECT_FALSE(window->Running());
@@ -168,7 +168,7 @@ TEST_F(WindowTest, CommandsAndEditsAreRefusedDuringARun) {
 TEST_F(WindowTest, CtrlCInTheMessageBoxCancelsARunningEncode) {
     TypeMessage(u"a message long enough to be cancelled halfway"_s);
     const std::u16string typed = window->Host().Message();
-    const CarrierImage blank = pictureView->Image();
+    const CarrierImage blank = window->Picture().Carrier();
     QApplication::clipboard()->setText(u"left alone"_s);
     constexpr int kCancelAt = 10;
     platform.eventYield.beforeEvents = [&](int yield) {
@@ -184,8 +184,8 @@ TEST_F(WindowTest, CtrlCInTheMessageBoxCancelsARunningEncode) {
     // The symbol whose yield saw the cancel is still hidden, and no other.
     EXPECT_EQ(platform.eventYield.processed, kCancelAt);
     EXPECT_EQ(window->windowTitle(), u"Encoding: 9/48 = 18.75%");
-    EXPECT_LE(ChangedPixels(blank, pictureView->Image()), kCancelAt);
-    EXPECT_GT(ChangedPixels(blank, pictureView->Image()), 0);
+    EXPECT_LE(ChangedPixels(blank, window->Picture().Carrier()), kCancelAt);
+    EXPECT_GT(ChangedPixels(blank, window->Picture().Carrier()), 0);
     EXPECT_EQ(window->Host().Message(), typed);
     EXPECT_EQ(messageBox->toPlainText(), QStringOf(typed));
     EXPECT_EQ(QApplication::clipboard()->text(), u"left alone");
@@ -215,7 +215,7 @@ TEST_F(WindowTest, CancelDuringADecodeKeepsWhatWasReadPlusOneSymbol) {
 
 TEST_F(WindowTest, EncodeRefusesAMessageThatCouldNotReadBackAndChangesNothing) {
     const QString caption = window->windowTitle();
-    const CarrierImage blank = pictureView->Image();
+    const CarrierImage blank = window->Picture().Carrier();
     // Tamik's step 4 visits 30000 of the 120000 pixels of the blank picture.
     struct Case {
         std::u16string message;
@@ -247,7 +247,7 @@ TEST_F(WindowTest, EncodeRefusesAMessageThatCouldNotReadBackAndChangesNothing) {
         const QString shown = messageBox->toPlainText();
         Action("mnuEncode")->trigger();
         EXPECT_EQ(DialogTexts(), std::vector{c.dialog});
-        EXPECT_EQ(pictureView->Image(), blank);
+        EXPECT_EQ(window->Picture().Carrier(), blank);
         EXPECT_EQ(window->Host().Message(), c.message);
         EXPECT_EQ(messageBox->toPlainText(), shown);
         EXPECT_EQ(window->windowTitle(), caption);
@@ -265,7 +265,7 @@ TEST_F(WindowTest, EncodeRefusesAMessageThatCouldNotReadBackAndChangesNothing) {
 TEST_F(WindowTest, ACancelDuringTheVerificationEndsTheEncode) {
     TypeMessage(u"abcdefghij"_s);
     const std::u16string typed = window->Host().Message();
-    const CarrierImage blank = pictureView->Image();
+    const CarrierImage blank = window->Picture().Carrier();
     // Yields 1 to 14 hide the 13 symbols; the verification reads from yield 15 on.
     constexpr int kCancelAt = 17;
     platform.eventYield.beforeEvents = [&](int yield) {
@@ -281,7 +281,7 @@ TEST_F(WindowTest, ACancelDuringTheVerificationEndsTheEncode) {
     EXPECT_EQ(window->Host().Message(), typed);
     EXPECT_EQ(messageBox->toPlainText(), QStringOf(typed));
     EXPECT_EQ(window->Host().State().verifyingFlag, kFlagClear);
-    EXPECT_NE(pictureView->Image(), blank);
+    EXPECT_NE(window->Picture().Carrier(), blank);
 
     // The message was hidden; a Decode shows it.
     platform.eventYield.beforeEvents = nullptr;
@@ -380,7 +380,7 @@ TEST_P(EndingDuringARun, EndsTheProgramAtOnceAndLeavesSavedFilesAlone) {
         if (yield != ending.atYield) {
             return;
         }
-        atEnding = pictureView->Image();
+        atEnding = window->Picture().Carrier();
         if (ending.byMenu) {
             ChooseLater(Action("mnuExit"));
         } else {
@@ -394,7 +394,7 @@ TEST_P(EndingDuringARun, EndsTheProgramAtOnceAndLeavesSavedFilesAlone) {
     EXPECT_EQ(platform.eventYield.processed, ending.atYield);
     EXPECT_TRUE(platform.messageDialogs.shown.empty());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(pictureView->Image(), atEnding);  // no symbol after the ending
+    EXPECT_EQ(window->Picture().Carrier(), atEnding);  // no symbol after the ending
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), savedBytes);
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files), QStringList{u"saved.bmp"_s});

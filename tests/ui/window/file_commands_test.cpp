@@ -177,7 +177,7 @@ TEST_F(FileCommandsTest, SaveAsAddsTheBitmapExtensionAndAsksBeforeReplacing) {
     EXPECT_TRUE(platform.messageDialogs.asked.empty());
 
     // Again, over the file now there: No keeps it, Yes replaces it.
-    window->Host().Carrier().SetColour(0, 0, ColourOf(1, 2, 3));
+    window->Picture().Carrier().SetColour(0, 0, ColourOf(1, 2, 3));
     platform.messageDialogs.answers = {false};
     Choose("mnuSaveAs", PathOf(u"secret"_s));
     ASSERT_EQ(platform.messageDialogs.asked.size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(FileCommandsTest, SaveAsAddsTheBitmapExtensionAndAsksBeforeReplacing) {
     platform.messageDialogs.answers = {true};
     Choose("mnuSaveAs", PathOf(u"secret."_s));
     EXPECT_EQ(platform.messageDialogs.asked.size(), 2u);
-    EXPECT_EQ(Contents(PathOf(u"secret.bmp"_s)), BitmapBytes(window->Host().Carrier()));
+    EXPECT_EQ(Contents(PathOf(u"secret.bmp"_s)), BitmapBytes(window->Picture().Carrier()));
     EXPECT_EQ(window->Files().PicturePath(), PathOf(u"secret.bmp"_s));
 
     // With an extension of its own, whatever it is, the name stays as typed.
@@ -206,13 +206,13 @@ TEST_F(FileCommandsTest, SaveAsAddsTheBitmapExtensionAndAsksBeforeReplacing) {
 
 TEST_F(FileCommandsTest, CancelledDialogsChangeNothingAndSayNothing) {
     TypeMessage(u"kept"_s);
-    const CarrierImage before = pictureView->Image();
+    const CarrierImage before = window->Picture().Carrier();
     for (const char* item : {"mnuOpen", "mnuSave", "mnuSaveAs", "mnuMessage"}) {
         Action(item)->trigger();
     }
     EXPECT_EQ(DialogsAsked(), 4u);
     EXPECT_TRUE(platform.messageDialogs.shown.empty());
-    EXPECT_EQ(pictureView->Image(), before);
+    EXPECT_EQ(window->Picture().Carrier(), before);
     EXPECT_FALSE(pictureView->isVisible());
     EXPECT_EQ(window->Host().Message(), u"kept");
     EXPECT_EQ(lengthCounter->text(), u"4");
@@ -235,7 +235,7 @@ TEST_F(FileCommandsTest, OpeningA20By15BitmapSizesTheViewCountsItsPixelsAndEmpti
     EXPECT_TRUE(window->Host().Message().empty());
     EXPECT_TRUE(messageBox->toPlainText().isEmpty());
     EXPECT_EQ(lengthCounter->text(), u"0");
-    EXPECT_TRUE(SamePixels(window->Host().Carrier(), picture));
+    EXPECT_TRUE(SamePixels(window->Picture().Carrier(), picture));
     EXPECT_EQ(window->Files().PicturePath(), path);
 }
 
@@ -278,7 +278,7 @@ TEST_F(FileCommandsTest, OpensBitmapsOfOtherKindsAndOtherFormatsWithExactChannel
         TypeMessage(u"x"_s);
         Choose("mnuOpen", path);
         EXPECT_TRUE(platform.messageDialogs.shown.empty());
-        EXPECT_TRUE(SamePixels(window->Host().Carrier(), picture));
+        EXPECT_TRUE(SamePixels(window->Picture().Carrier(), picture));
         EXPECT_EQ(pixelCounter->text(), u"35");
         EXPECT_TRUE(window->Host().Message().empty());
         EXPECT_EQ(window->Files().PicturePath(), c.isBitmap ? path : QString());
@@ -288,8 +288,8 @@ TEST_F(FileCommandsTest, OpensBitmapsOfOtherKindsAndOtherFormatsWithExactChannel
 TEST_F(FileCommandsTest, SaveRightAfterOpenWritesOverTheOpenedFileWithoutADialog) {
     const QString path = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(30, 20, 2));
     Choose("mnuOpen", path);
-    window->Host().Carrier().SetColour(3, 4, ColourOf(1, 2, 3));
-    const CarrierImage changed = window->Host().Carrier();
+    window->Picture().Carrier().SetColour(3, 4, ColourOf(1, 2, 3));
+    const CarrierImage changed = window->Picture().Carrier();
 
     Action("mnuSave")->trigger();
     EXPECT_EQ(DialogsAsked(), 1u);  // the Open's only
@@ -299,7 +299,7 @@ TEST_F(FileCommandsTest, SaveRightAfterOpenWritesOverTheOpenedFileWithoutADialog
 }
 
 TEST_F(FileCommandsTest, SaveBeforeAnyOpenAsksAndWritesTheBlankPictureThenSavesThereAgain) {
-    const CarrierImage blank = pictureView->Image();
+    const CarrierImage blank = window->Picture().Carrier();
     const QString path = PathOf(u"new picture.bmp"_s);
     Choose("mnuSave", PathOf(u"new picture"_s));  // ".bmp" is added
     ASSERT_EQ(DialogsAsked(), 1u);
@@ -311,17 +311,17 @@ TEST_F(FileCommandsTest, SaveBeforeAnyOpenAsksAndWritesTheBlankPictureThenSavesT
     EXPECT_TRUE(SamePixels(*saved.carrier, blank));
     EXPECT_EQ(window->Files().PicturePath(), path);
 
-    window->Host().Carrier().SetColour(0, 0, ColourOf(9, 8, 7));
+    window->Picture().Carrier().SetColour(0, 0, ColourOf(9, 8, 7));
     Action("mnuSave")->trigger();
     EXPECT_EQ(DialogsAsked(), 1u);
-    EXPECT_EQ(Contents(path), BitmapBytes(window->Host().Carrier()));
+    EXPECT_EQ(Contents(path), BitmapBytes(window->Picture().Carrier()));
 }
 
 TEST_F(FileCommandsTest, SaveAsCancelledWritesNothingAndTheNextSaveAsksToo) {
     const QString path = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(8, 8, 3));
     const QByteArray original = Contents(path);
     Choose("mnuOpen", path);
-    window->Host().Carrier().SetColour(1, 1, ColourOf(0, 0, 0));
+    window->Picture().Carrier().SetColour(1, 1, ColourOf(0, 0, 0));
 
     Action("mnuSaveAs")->trigger();  // cancelled
     EXPECT_EQ(DialogsAsked(), 2u);
@@ -341,10 +341,10 @@ TEST_F(FileCommandsTest, SaveAsWritesTheNewNameWhichLaterSavesUse) {
     const QString second = PathOf(u"second.bmp"_s);
     Choose("mnuSaveAs", second);
     EXPECT_EQ(window->Files().PicturePath(), second);
-    window->Host().Carrier().SetColour(2, 2, ColourOf(5, 5, 5));
+    window->Picture().Carrier().SetColour(2, 2, ColourOf(5, 5, 5));
     Action("mnuSave")->trigger();
     EXPECT_EQ(DialogsAsked(), 2u);
-    EXPECT_EQ(Contents(second), BitmapBytes(window->Host().Carrier()));
+    EXPECT_EQ(Contents(second), BitmapBytes(window->Picture().Carrier()));
     EXPECT_EQ(Contents(first), original);
 }
 
@@ -430,8 +430,8 @@ class FailingFileCommandsTest : public FileCommandsTest {
     }
 
     Snapshot Take() {
-        return {window->Host().Carrier(), window->Files().PicturePath(), window->Host().Message(),
-                lengthCounter->text(), pixelCounter->text()};
+        return {window->Picture().Carrier(), window->Files().PicturePath(),
+                window->Host().Message(), lengthCounter->text(), pixelCounter->text()};
     }
 
     void ExpectNothingChanged() {
@@ -518,7 +518,7 @@ TEST_F(FailingFileCommandsTest, ASaveIntoAMissingFolderIsReportedAndThePicturePa
 TEST_F(FailingFileCommandsTest, ASaveThatFailsMidwayLeavesTheEarlierFileIntact) {
     const QByteArray earlier = Contents(picture);
     ASSERT_TRUE(window->ShowPicture(testing::NoisyCarrier(300, 200, 8)));  // about 180 kB to write
-    const CarrierImage changed = window->Host().Carrier();
+    const CarrierImage changed = window->Picture().Carrier();
 
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -539,7 +539,7 @@ TEST_F(FailingFileCommandsTest, ASaveThatFailsMidwayLeavesTheEarlierFileIntact) 
     EXPECT_EQ(Contents(picture), earlier);
     EXPECT_EQ(FilesInDirectory(), QStringList{u"carrier.bmp"_s});  // no temporary left
     EXPECT_EQ(window->Files().PicturePath(), picture);
-    EXPECT_EQ(window->Host().Carrier(), changed);
+    EXPECT_EQ(window->Picture().Carrier(), changed);
 
     // Once writing works again, the same Save goes through.
     Action("mnuSave")->trigger();
@@ -556,14 +556,14 @@ TEST_F(FileCommandsTest, APictureOpenedEncodedSavedAndReopenedGivesTheMessageBac
     SetKeyword(u"Mellow"_s);
     Action("mnuEncode")->trigger();
     ASSERT_EQ(DialogTexts(), std::vector{QStringOf(texts::kEncodingComplete)});
-    const CarrierImage encoded = window->Host().Carrier();
+    const CarrierImage encoded = window->Picture().Carrier();
     Action("mnuSave")->trigger();
 
     // Something else in between, then the saved file again.
     window->ShowPicture(CarrierImage(5, 5));
     Choose("mnuOpen", path);
     ASSERT_TRUE(window->Host().Message().empty());
-    EXPECT_TRUE(SamePixels(window->Host().Carrier(), encoded));
+    EXPECT_TRUE(SamePixels(window->Picture().Carrier(), encoded));
     Action("mnuDecode")->trigger();
     EXPECT_EQ(DialogTexts(), (std::vector{QStringOf(texts::kEncodingComplete),
                                           QStringOf(texts::kDecodingComplete)}));
@@ -592,7 +592,7 @@ TEST_F(FileCommandsTest, APictureNamedAtStartOpensAsFileOpenDoes) {
         EXPECT_EQ(DialogTextsOf(atStartPlatform), DialogTextsOf(fromMenuPlatform));
         EXPECT_TRUE(atStartPlatform.fileDialogs.asked.empty());
         EXPECT_EQ(atStart.Files().PicturePath(), fromMenu.Files().PicturePath());
-        EXPECT_EQ(atStart.Host().Carrier(), fromMenu.Host().Carrier());
+        EXPECT_EQ(atStart.Picture().Carrier(), fromMenu.Picture().Carrier());
         const auto* pixels = atStart.findChild<QLabel*>(u"lblLnP"_s);
         ASSERT_NE(pixels, nullptr);
         EXPECT_EQ(pixels->text(), fromMenu.findChild<QLabel*>(u"lblLnP"_s)->text());
@@ -637,7 +637,7 @@ TEST_F(WindowTest, ThePixelCounterShowsTheExactCountOrAShorterFormWithTheExactTo
         ASSERT_TRUE(fits || c.shorter != nullptr) << "seven digits always fit";
         EXPECT_EQ(pixelCounter->text(), fits ? digits : QString::fromUtf16(c.shorter));
         EXPECT_LE(metrics.horizontalAdvance(pixelCounter->text()), width);
-        const QString tip = PixelCounterToolTip(window->Host().Carrier(), {});
+        const QString tip = PixelCounterToolTip(window->Picture().Carrier(), {});
         EXPECT_EQ(tip.contains(u" = "_s + digits + u" pixels"_s), c.exact > 9'999'999)
             << tip.toStdString();
     }

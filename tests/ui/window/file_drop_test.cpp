@@ -89,7 +89,7 @@ TEST_F(FileDropTest, ABitmapOrAPngOpensAsFileOpenWouldWhereverItLands) {
         SCOPED_TRACE(target->objectName().toStdString());
         window->Host().ReplaceMessage(u"typed");
         ASSERT_TRUE(Drop(target, Links({bitmapPath})));
-        EXPECT_TRUE(SamePixels(window->Host().Carrier(), bitmap));
+        EXPECT_TRUE(SamePixels(window->Picture().Carrier(), bitmap));
         EXPECT_TRUE(pictureView->isVisible());
         EXPECT_EQ(pixelCounter->text(), u"300");
         EXPECT_EQ(window->Files().PicturePath(), bitmapPath);
@@ -97,7 +97,7 @@ TEST_F(FileDropTest, ABitmapOrAPngOpensAsFileOpenWouldWhereverItLands) {
         EXPECT_EQ(keywordBox->text(), u"Tamik");  // no link text typed anywhere
 
         ASSERT_TRUE(Drop(target, Links({pngPath})));
-        EXPECT_TRUE(SamePixels(window->Host().Carrier(), png));
+        EXPECT_TRUE(SamePixels(window->Picture().Carrier(), png));
         EXPECT_EQ(pixelCounter->text(), u"54");
         EXPECT_TRUE(window->Files().PicturePath().isEmpty());  // not a bitmap
         EXPECT_TRUE(messageBox->toPlainText().isEmpty());
@@ -108,7 +108,7 @@ TEST_F(FileDropTest, ABitmapOrAPngOpensAsFileOpenWouldWhereverItLands) {
 
 TEST_F(FileDropTest, ATextFileLoadsAsLoadMessageWould) {
     window->ShowPicture(NoisyCarrier(10, 10, 3));
-    const CarrierImage picture = window->Host().Carrier();
+    const CarrierImage picture = window->Picture().Carrier();
     for (const QString& name : {u"note.txt"_s, u"old.TXT1"_s, u"my notes.txt.txt"_s}) {
         SCOPED_TRACE(name.toStdString());
         for (QWidget* target : Targets()) {
@@ -119,7 +119,7 @@ TEST_F(FileDropTest, ATextFileLoadsAsLoadMessageWould) {
             EXPECT_EQ(window->Host().Message(), u"first\r\nsecond");
             EXPECT_EQ(messageBox->toPlainText(), u"first\nsecond");
             EXPECT_EQ(lengthCounter->text(), u"13");
-            EXPECT_EQ(window->Host().Carrier(), picture);
+            EXPECT_EQ(window->Picture().Carrier(), picture);
             EXPECT_EQ(keywordBox->text(), u"Tamik");
         }
     }
@@ -134,7 +134,7 @@ TEST_F(FileDropTest, BrokenFilesSeveralFilesAndLinksThatAreNotFilesAreRefused) {
     WriteFile(picture, BitmapBytes(NoisyCarrier(12, 7, 4)));
     ASSERT_TRUE(Drop(messageBox->viewport(), Links({picture})));
     window->Host().ReplaceMessage(u"keep me");
-    const CarrierImage before = window->Host().Carrier();
+    const CarrierImage before = window->Picture().Carrier();
 
     const QString broken = PathOf(u"notes.bmp"_s);
     WriteFile(broken, "just some text, not a picture");
@@ -162,7 +162,7 @@ TEST_F(FileDropTest, BrokenFilesSeveralFilesAndLinksThatAreNotFilesAreRefused) {
         platform.messageDialogs.shown.clear();
         Drop(window.get(), std::move(c.data));
         EXPECT_EQ(DialogTexts(), std::vector{c.dialog});
-        EXPECT_EQ(window->Host().Carrier(), before);
+        EXPECT_EQ(window->Picture().Carrier(), before);
         EXPECT_EQ(window->Host().Message(), u"keep me");
         EXPECT_EQ(window->Files().PicturePath(), picture);
     }
@@ -187,7 +187,7 @@ TEST_F(FileDropTest, DuringARunADropIsRefusedWithoutAnyEffect) {
     const QString text = PathOf(u"message.txt"_s);
     WriteFile(text, "other");
     TypeMessage(u"a message to hide"_s);
-    const CarrierImage blank = window->Host().Carrier();
+    const CarrierImage blank = window->Picture().Carrier();
     std::vector<bool> accepted;
     const std::vector<QWidget*> targets = Targets();
     platform.eventYield.beforeEvents = [&](int yield) {
@@ -205,7 +205,7 @@ TEST_F(FileDropTest, DuringARunADropIsRefusedWithoutAnyEffect) {
     EXPECT_EQ(accepted, std::vector<bool>(16, false));
     EXPECT_EQ(DialogTexts(), std::vector{QStringOf(texts::kEncodingComplete)});
     EXPECT_EQ(window->Host().Message(), u"a message to hide");
-    EXPECT_EQ(window->Host().Carrier().Width(), blank.Width());
+    EXPECT_EQ(window->Picture().Carrier().Width(), blank.Width());
     EXPECT_TRUE(window->Files().PicturePath().isEmpty());
 }
 

@@ -14,10 +14,10 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "codec/testing/noisy_carrier.h"
 #include "files/bitmap_save.h"
 #include "files/picture_file.h"
 #include "files/qt_file_name.h"
-#include "codec/testing/noisy_carrier.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/window/dialog_folder.h"
 #include "ui/window/file_commands.h"
@@ -130,7 +130,7 @@ TEST_F(FileKindsTest, ANameThatIsNotUtf8OpensFromTheCommandLineAndFromADropAndIs
     ASSERT_TRUE(Drop(window.get(), std::move(data)));
     EXPECT_TRUE(platform.messageDialogs.shown.empty());
     EXPECT_EQ(pixelCounter->text(), u"300"_s);
-    EXPECT_EQ(pictureView->Image().Width(), 30);
+    EXPECT_EQ(window->Picture().Carrier().Width(), 30);
 
     // Save writes back to that very file, not to a name with U+FFFD in it.
     Action("mnuSave")->trigger();

@@ -46,7 +46,7 @@ TEST_F(WindowTest, AboutShowsOneInformationBoxAndChangesNothing) {
 
 TEST_F(WindowTest, HowToUseAndLicenseShowTheirDocumentOnceEachTimeAndChangeNothing) {
     TypeMessage(u"abc"_s);
-    const CarrierImage before = pictureView->Image();
+    const CarrierImage before = window->Picture().Carrier();
     for (const char* item : {"mnuHowToUse", "mnuHowToUse", "mnuLicense"}) {
         Action(item)->trigger();
     }
@@ -64,7 +64,7 @@ TEST_F(WindowTest, HowToUseAndLicenseShowTheirDocumentOnceEachTimeAndChangeNothi
     EXPECT_EQ(keywordBox->text(), u"Tamik");
     EXPECT_EQ(lengthCounter->text(), u"3");
     EXPECT_EQ(pixelCounter->text(), u"0");
-    EXPECT_EQ(pictureView->Image(), before);
+    EXPECT_EQ(window->Picture().Carrier(), before);
 }
 
 // A path with spaces and shell characters reaches the viewer as it is.

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "codec/testing/noisy_carrier.h"
 #include "commands/dialog_texts.h"
 #include "files/picture_file.h"
 #include "tests/support/carrier_matchers.h"
-#include "codec/testing/noisy_carrier.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/picture/picture_window.h"
@@ -46,7 +46,7 @@ class UnsavedChangesTest : public WindowTest {
         window->Host().ReplaceMessage(u"Unsaved work");
         Action("mnuEncode")->trigger();
         ASSERT_EQ(DialogTexts(), std::vector{kEncodingComplete});
-        ASSERT_TRUE(pictureView->HasChanges());
+        ASSERT_TRUE(window->Picture().HasChanges());
         platform.messageDialogs.shown.clear();
         platform.fileDialogs.asked.clear();
     }
@@ -85,7 +85,7 @@ class UnsavedChangesTest : public WindowTest {
         if (place == Place::kExit || place == Place::kClose) {
             return !window->isVisible();
         }
-        return window->Host().Carrier().Width() == 7;
+        return window->Picture().Carrier().Width() == 7;
     }
 
     QTemporaryDir directory;
@@ -109,7 +109,7 @@ class UnsavedChangesQuestion : public UnsavedChangesTest,
 TEST_P(UnsavedChangesQuestion, SaveSavesAndGoesOnDiscardGoesOnCancelChangesNothing) {
     const QuestionCase& c = GetParam();
     OpenAndEncode();
-    const CarrierImage encoded = window->Host().Carrier();
+    const CarrierImage encoded = window->Picture().Carrier();
     const QByteArray before = Contents(carrierPath);
     platform.messageDialogs.unsavedAnswers.push_back(c.answer);
 
@@ -136,8 +136,8 @@ TEST_P(UnsavedChangesQuestion, SaveSavesAndGoesOnDiscardGoesOnCancelChangesNothi
         EXPECT_EQ(Contents(carrierPath), before);
     }
     if (c.answer == Answer::kCancel) {
-        EXPECT_TRUE(SamePixels(window->Host().Carrier(), encoded));
-        EXPECT_TRUE(pictureView->HasChanges());
+        EXPECT_TRUE(SamePixels(window->Picture().Carrier(), encoded));
+        EXPECT_TRUE(window->Picture().HasChanges());
         EXPECT_EQ(window->Host().Message(), u"Unsaved work");
     }
     EXPECT_TRUE(platform.messageDialogs.shown.empty());
@@ -168,7 +168,7 @@ TEST_P(NothingUnsaved, AsksNothing) {
     platform.messageDialogs.shown.clear();
     OpenAndEncode();
     Action("mnuSave")->trigger();
-    ASSERT_FALSE(pictureView->HasChanges());
+    ASSERT_FALSE(window->Picture().HasChanges());
     Act(GetParam());
     EXPECT_TRUE(platform.messageDialogs.unsavedAsked.empty());
     EXPECT_TRUE(WentOn(GetParam()));
@@ -182,7 +182,7 @@ TEST_F(UnsavedChangesTest, ASaveThatIsCancelledOrFailsGoesNoFurther) {
     // The blank picture has no file: Save asks for a name.
     window->Host().ReplaceMessage(u"On the blank picture");
     Action("mnuEncode")->trigger();
-    ASSERT_TRUE(pictureView->HasChanges());
+    ASSERT_TRUE(window->Picture().HasChanges());
     platform.messageDialogs.unsavedAnswers = {Answer::kSave, Answer::kSave};
     Action("mnuExit")->trigger();  // and the save dialog is cancelled
     EXPECT_TRUE(window->isVisible());
@@ -194,7 +194,7 @@ TEST_F(UnsavedChangesTest, ASaveThatIsCancelledOrFailsGoesNoFurther) {
     ASSERT_EQ(platform.messageDialogs.shown.size(), 2u);
     EXPECT_TRUE(
         platform.messageDialogs.shown[1].text.startsWith(u"Zarventa cannot save the picture as"_s));
-    EXPECT_TRUE(pictureView->HasChanges());
+    EXPECT_TRUE(window->Picture().HasChanges());
 }
 
 TEST_F(UnsavedChangesTest, DuringARunDiscardEndsAtOnceAndCancelLetsTheRunFinish) {
@@ -237,7 +237,7 @@ TEST_F(UnsavedChangesTest, RevertRestoresThePictureAfterACompleteOrACancelledEnc
         SCOPED_TRACE(cancelled);
         platform.fileDialogs.answers.push_back(carrierPath);
         Action("mnuOpen")->trigger();
-        const CarrierImage opened = window->Host().Carrier();
+        const CarrierImage opened = window->Picture().Carrier();
         window->Host().ReplaceMessage(u"to be taken back again");
         platform.eventYield.processed = 0;
         platform.eventYield.beforeEvents = [&](int yield) {
@@ -247,7 +247,7 @@ TEST_F(UnsavedChangesTest, RevertRestoresThePictureAfterACompleteOrACancelledEnc
         };
         Action("mnuEncode")->trigger();
         platform.eventYield.beforeEvents = nullptr;
-        ASSERT_TRUE(pictureView->HasChanges());
+        ASSERT_TRUE(window->Picture().HasChanges());
 
         Action("mnuShowPicture")->trigger();
         auto* pictureWindow = window->findChild<PictureWindow*>();
@@ -258,8 +258,8 @@ TEST_F(UnsavedChangesTest, RevertRestoresThePictureAfterACompleteOrACancelledEnc
         ASSERT_TRUE(revert->isEnabled());
         revert->click();
 
-        EXPECT_TRUE(SamePixels(window->Host().Carrier(), opened));
-        EXPECT_FALSE(pictureView->HasChanges());
+        EXPECT_TRUE(SamePixels(window->Picture().Carrier(), opened));
+        EXPECT_FALSE(window->Picture().HasChanges());
         EXPECT_FALSE(revert->isEnabled());
         // Nothing is left to ask about.
         Act(Place::kDrop);
@@ -275,14 +275,14 @@ TEST_F(UnsavedChangesTest, RevertIsRefusedWhileARunGoesOn) {
     CarrierImage atRevert;
     platform.eventYield.beforeEvents = [&](int yield) {
         if (yield == 4) {
-            atRevert = window->Host().Carrier();
+            atRevert = window->Picture().Carrier();
             emit window->findChild<PictureWindow*>()->revertRequested();
         }
     };
     Action("mnuEncode")->trigger();
     ASSERT_EQ(DialogTexts(), std::vector{kEncodingComplete});
     EXPECT_GT(atRevert.Width(), 0);
-    EXPECT_TRUE(pictureView->HasChanges());
+    EXPECT_TRUE(window->Picture().HasChanges());
 }
 
 // From the window, the name decides the format: .png is a PNG with the very pixels of

@@ -35,7 +35,7 @@ TEST_F(WindowTest, StartsWithTheDefaults) {
 }
 
 TEST_F(WindowTest, ThePictureViewHoldsABlankImageInTheWindowColour) {
-    const CarrierImage& image = pictureView->Image();
+    const CarrierImage& image = window->Picture().Carrier();
     ASSERT_EQ(image.Width(), 400);
     ASSERT_EQ(image.Height(), 300);
     const QColor fill = pictureView->palette().color(QPalette::Window);
@@ -45,7 +45,7 @@ TEST_F(WindowTest, ThePictureViewHoldsABlankImageInTheWindowColour) {
     for (const Colour colour : image.Pixels()) {
         ASSERT_EQ(colour, expected);
     }
-    EXPECT_EQ(&window->Host().Carrier(), &pictureView->Image());
+    EXPECT_EQ(&window->Host().Pixels(), static_cast<PixelAccess*>(&window->Picture().Carrier()));
 }
 
 struct Placement {
@@ -129,7 +129,7 @@ TEST_F(WindowTest, ShowingAPictureSizesAndShowsTheView) {
     EXPECT_TRUE(pictureView->isVisible());
     EXPECT_EQ(pictureView->geometry(), QRect(0, 96, 20, 15));
     EXPECT_EQ(pixelCounter->text(), u"300");
-    EXPECT_EQ(window->Host().Carrier().ColourAt(19, 14), ColourOf(1, 2, 3));
+    EXPECT_EQ(window->Picture().Carrier().ColourAt(19, 14), ColourOf(1, 2, 3));
 }
 
 TEST_F(WindowTest, ThePictureViewPaintsTheCarrierPixels) {
