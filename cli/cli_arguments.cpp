@@ -16,10 +16,9 @@ struct OptionSlot {
 };
 
 constexpr OptionSlot kOptions[] = {
-    {"--key", &CliArguments::key},
-    {"--key-file", &CliArguments::keyFile},
-    {"--message", &CliArguments::message},
-    {"--message-file", &CliArguments::messageFile},
+    {"--key", &CliArguments::key},           {"--key-file", &CliArguments::keyFile},
+    {"--message", &CliArguments::message},   {"--message-file", &CliArguments::messageFile},
+    {"--output", &CliArguments::outputFile}, {"--format", &CliArguments::format},
 };
 
 const OptionSlot* FindOption(std::string_view name) {
@@ -77,6 +76,8 @@ SortedWords SortWords(std::span<const std::string> args) {
             words.operands.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (arg == "--json") {
+            words.options.json = true;
         } else if (arg == "--help" || arg == "-h" || arg == "--version") {
             words.options.command = arg == "--version" ? CliCommand::kVersion : CliCommand::kHelp;
             words.answer = ParsedArguments{words.options, {}};
@@ -92,14 +93,58 @@ SortedWords SortWords(std::span<const std::string> args) {
 struct CommandSlot {
     std::string_view name;
     CliCommand command;
-    std::size_t operands;  // INPUT, or INPUT and OUTPUT
+    std::size_t operands;  // INPUT and OUTPUT, or at least one INPUT (0)
 };
 
 constexpr CommandSlot kCommands[] = {
     {"encode", CliCommand::kEncode, 2},
-    {"decode", CliCommand::kDecode, 1},
-    {"capacity", CliCommand::kCapacity, 1},
+    {"decode", CliCommand::kDecode, 0},
+    {"capacity", CliCommand::kCapacity, 0},
 };
+
+bool IsStandardStream(const std::string& name) {
+    return name == kStandardStream;
+}
+
+// What encode's and the readers' own options allow together; empty when all is well.
+std::string OptionsError(const CliArguments& result) {
+    const bool encode = result.command == CliCommand::kEncode;
+    if (!encode && (result.message || result.messageFile)) {
+        return "--message and --message-file belong to encode";
+    }
+    if (!encode && result.format) {
+        return "--format belongs to encode";
+    }
+    if (encode && (result.json || result.outputFile)) {
+        return "--json and --output belong to decode and capacity";
+    }
+    if (result.key && result.keyFile) {
+        return "give either --key or --key-file, not both";
+    }
+    if (result.message && result.messageFile) {
+        return "give either --message or --message-file, not both";
+    }
+    return {};
+}
+
+// Standard input can be read once: by one INPUT, or by encode's message.
+std::string StandardInputError(const CliArguments& result) {
+    const auto pictures = std::ranges::count_if(result.inputs, IsStandardStream);
+    if (pictures > 1) {
+        return "standard input (-) can be read only once";
+    }
+    const bool messageFromInput = result.command == CliCommand::kEncode && !result.message &&
+                                  (!result.messageFile || IsStandardStream(*result.messageFile));
+    if (pictures == 1 && messageFromInput) {
+        return "the message and the picture cannot both come from standard input: give the "
+               "message with --message or --message-file";
+    }
+    if (result.keyFile && IsStandardStream(*result.keyFile) &&
+        (pictures == 1 || messageFromInput)) {
+        return "the keyword cannot come from standard input with the message or a picture";
+    }
+    return {};
+}
 
 // The command named by the first operand, with the options that belong to it and the
 // operands it needs.
@@ -113,22 +158,24 @@ ParsedArguments CheckCommand(CliArguments result, std::span<const std::string> o
         return Error("unknown command " + name);
     }
     result.command = slot->command;
-    if (result.command != CliCommand::kEncode && (result.message || result.messageFile)) {
-        return Error("--message and --message-file belong to encode");
-    }
-    if (result.key && result.keyFile) {
-        return Error("give either --key or --key-file, not both");
-    }
-    if (result.message && result.messageFile) {
-        return Error("give either --message or --message-file, not both");
+    if (std::string error = OptionsError(result); !error.empty()) {
+        return Error(std::move(error));
     }
     const std::span<const std::string> inputs = operands.subspan(1);
-    if (inputs.size() != slot->operands) {
-        return Error(slot->operands == 2 ? "encode needs INPUT and OUTPUT" : name + " needs INPUT");
+    if (slot->operands == 2 && inputs.size() != 2) {
+        return Error("encode needs INPUT and OUTPUT");
     }
+    if (inputs.empty()) {
+        return Error(name + " needs INPUT");
+    }
+    result.inputs.assign(inputs.begin(),
+                         inputs.begin() + (slot->operands == 2 ? 1 : inputs.size()));
     result.input = inputs[0];
     if (slot->operands == 2) {
         result.output = inputs[1];
+    }
+    if (std::string error = StandardInputError(result); !error.empty()) {
+        return Error(std::move(error));
     }
     return {result, {}};
 }

@@ -4,21 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "bitmap/bitmap_format.h"
 
 namespace zarventa {
 namespace {
-
-QString WriteError(const QString& why) {
-    return QStringLiteral("the file cannot be written: %1").arg(why);
-}
-
-QString ErrnoText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Copies `size` bytes from `in` at `from` to `out` at `to`: in the kernel, sharing blocks
 // where the file system can, else through a buffer. 0 or the errno of the failure.
@@ -65,17 +56,17 @@ int CopyRange(int in, off_t from, int out, off_t to, std::uint64_t size) {
 
 }  // namespace
 
-BitmapCopy::StartResult BitmapCopy::Start(const BitmapPixelFile& input, const QString& path) {
-    std::unique_ptr<BitmapCopy> copy(new BitmapCopy(path));
-    QSaveFile& file = copy->file_;
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {nullptr, WriteError(file.errorString())};
+BitmapCopy::StartResult BitmapCopy::Start(const BitmapPixelFile& input, const std::string& path) {
+    std::unique_ptr<BitmapCopy> copy(new BitmapCopy());
+    AtomicFile& file = copy->file_;
+    if (const int error = file.Open(path)) {
+        return {nullptr, CannotWriteText(error)};
     }
     const BitmapLayout& in = input.Layout();
     const auto headers = EncodedBitmapHeaders(in.width, in.height);
     const std::uint64_t rowsBytes =
         std::uint64_t{in.rowBytes} * static_cast<std::uint64_t>(in.height);
-    const int out = file.handle();
+    const int out = file.Descriptor();
     int error = WriteAllAt(out, headers.data(), headers.size(), 0);
     if (error == 0) {
         error = CopyRange(input.ReadingDescriptor(), static_cast<off_t>(in.pixelOffset), out,
@@ -90,8 +81,8 @@ BitmapCopy::StartResult BitmapCopy::Start(const BitmapPixelFile& input, const QS
         error = errno != 0 ? errno : EBADF;
     }
     if (error != 0) {
-        file.cancelWriting();
-        return {nullptr, WriteError(ErrnoText(error))};
+        file.Cancel();
+        return {nullptr, CannotWriteText(error)};
     }
     // The input's rows are ours already: only where they start differs.
     BitmapLayout layout = in;
@@ -100,21 +91,18 @@ BitmapCopy::StartResult BitmapCopy::Start(const BitmapPixelFile& input, const QS
     return {std::move(copy), {}};
 }
 
-std::optional<QString> BitmapCopy::Failure() const {
-    if (!pixels_->Failure()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(*pixels_->Failure());
+std::optional<std::string> BitmapCopy::Failure() const {
+    return pixels_->Failure();
 }
 
-PictureSaveResult BitmapCopy::Commit() {
+FileSaveResult BitmapCopy::Commit() {
     if (const auto failure = Failure()) {
-        file_.cancelWriting();
+        file_.Cancel();
         return {false, *failure};
     }
     pixels_.reset();  // closes our descriptors before the file is put in place
-    if (!file_.commit()) {
-        return {false, WriteError(file_.errorString())};
+    if (const int error = file_.Commit()) {
+        return {false, CannotWriteText(error)};
     }
     return {true, {}};
 }

@@ -6,13 +6,13 @@
 // copy, and Commit puts the file in place as SaveBitmap does. The file is byte for byte
 // the one that SaveBitmap writes for the same pixels.
 
-#include <QSaveFile>
-#include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "bitmap/bitmap_pixel_file.h"
-#include "files/picture_file.h"
+#include "files/bitmap_file_save.h"
+#include "files/posix_file.h"
 
 namespace zarventa {
 
@@ -20,26 +20,26 @@ class BitmapCopy {
   public:
     struct StartResult {
         std::unique_ptr<BitmapCopy> copy;
-        QString error;  // when there is no copy: why, as SaveBitmap says it
+        std::string error;  // when there is no copy: why, as SaveBitmapFile says it
     };
-    static StartResult Start(const BitmapPixelFile& input, const QString& path);
+    static StartResult Start(const BitmapPixelFile& input, const std::string& path);
 
     // The copy's pixels, to read and write.
     PixelAccess& Pixels() { return *pixels_; }
 
     // Why a pixel of the copy could not be read or written, once one could not.
-    std::optional<QString> Failure() const;
+    std::optional<std::string> Failure() const;
 
     // Replaces the file at the path with the copy, unless a pixel could not be read or
     // written; on any failure the file there stays as it was.
-    PictureSaveResult Commit();
+    FileSaveResult Commit();
     // Leaves the file at the path as it was.
-    void Cancel() { file_.cancelWriting(); }
+    void Cancel() { file_.Cancel(); }
 
   private:
-    explicit BitmapCopy(const QString& path) : file_(path) {}
+    BitmapCopy() = default;
 
-    QSaveFile file_;
+    AtomicFile file_;
     std::optional<BitmapPixelFile> pixels_;
 };
 

@@ -1,33 +1,34 @@
 #include "files/message_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <span>
+#include <fcntl.h>
+#include <sys/stat.h>
 
-#include "files/file_error.h"
+#include <cerrno>
+
+#include "bitmap/bitmap_pixel_file.h"
 #include "files/message_text.h"
+#include "files/posix_file.h"
 
 namespace zarventa {
 
-MessageFileResult ReadMessageFile(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
+MessageFileResult ReadMessageFile(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.Valid()) {
+        return {std::nullopt, CannotReadText(errno)};
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) == 0 && S_ISDIR(info.st_mode)) {
         return {std::nullopt, "it is a folder, not a file"};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {std::nullopt, CannotRead(file).toStdString()};
+    // Reads one byte more than allowed, so a file that grows meanwhile is caught too.
+    const ReadAllResult read = ReadAll(file.Get(), kMaxMessageFileBytes);
+    if (read.error != 0) {
+        return {std::nullopt, CannotReadText(read.error)};
     }
-    // Read one byte more than allowed, so a file that grows meanwhile is caught too.
-    const QByteArray bytes = file.read(static_cast<qint64>(kMaxMessageFileBytes) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return {std::nullopt, CannotRead(file).toStdString()};
-    }
-    if (static_cast<std::size_t>(bytes.size()) > kMaxMessageFileBytes) {
+    if (read.tooLarge) {
         return {std::nullopt, "the file is larger than 16 MiB, far more than any picture holds"};
     }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    return {DecodeMessageBytes(std::span(data, static_cast<std::size_t>(bytes.size()))), {}};
+    return {DecodeMessageBytes(read.bytes), {}};
 }
 
 }  // namespace zarventa

@@ -2,7 +2,6 @@
 
 // Reads a message file whole as message text.
 
-#include <QString>
 #include <optional>
 #include <string>
 
@@ -13,7 +12,8 @@ struct MessageFileResult {
     std::string error;  // why the file could not be read, when there is no text
 };
 
-// Refuses files over 16 MiB before reading them.
-MessageFileResult ReadMessageFile(const QString& path);
+// Opens exactly the bytes of `path`, whatever the locale. Refuses files over 16 MiB
+// before reading them.
+MessageFileResult ReadMessageFile(const std::string& path);
 
 }  // namespace zarventa

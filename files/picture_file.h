@@ -13,6 +13,7 @@
 #include <span>
 
 #include "codec/carrier_image.h"
+#include "files/picture_file_load.h"  // kLargestPictureFileBytes
 
 namespace zarventa {
 
@@ -30,12 +31,6 @@ struct PictureSaveResult {
     bool saved = false;
     QString error;  // when not saved: why, starting in lower case without a full stop
 };
-
-// The largest file that LoadPicture reads: the largest bitmap that a carrier of the
-// greatest size could come from (4 bytes for each of its pixels), with room for headers
-// and a colour table.
-inline constexpr std::int64_t kLargestPictureFileBytes =
-    static_cast<std::int64_t>(CarrierImage::kMaxBytes) + (std::int64_t{1} << 20);
 
 // Reads the whole file, refusing one larger than kLargestPictureFileBytes before reading
 // it, and goes on as LoadPictureFromBytes.

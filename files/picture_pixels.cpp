@@ -1,22 +1,37 @@
 #include "files/picture_pixels.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <QFile>
 #include <vector>
 
 #include "bitmap/bitmap_layout.h"
-#include "files/picture_file.h"
+#include "files/picture_file_load.h"
 
 namespace zarventa {
 namespace {
 
-PicturePixelsResult LoadWhole(const QString& path) {
-    PictureLoadResult loaded = LoadPicture(path);
+PicturePixelsResult LoadWhole(const std::string& path, const OtherFormatsSource& other) {
+    PictureFileLoad loaded = LoadPictureFile(path, other);
     if (!loaded.carrier) {
         return {std::nullopt, loaded.error};
     }
     return {PicturePixels(std::move(*loaded.carrier)), {}};
+}
+
+// Reads the first bytes of the file; false when it ends before them or cannot be read.
+bool ReadHead(int fd, std::vector<std::uint8_t>& head) {
+    std::size_t done = 0;
+    while (done < head.size()) {
+        const ssize_t got =
+            ::pread(fd, head.data() + done, head.size() - done, static_cast<off_t>(done));
+        if (got <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 }  // namespace
@@ -25,44 +40,42 @@ PixelAccess& PicturePixels::Pixels() {
     return std::visit([](auto& pixels) -> PixelAccess& { return pixels; }, pixels_);
 }
 
-std::optional<QString> PicturePixels::Failure() const {
+std::optional<std::string> PicturePixels::Failure() const {
     const BitmapPixelFile* file = File();
-    if (file == nullptr || !file->Failure()) {
+    if (file == nullptr) {
         return std::nullopt;
     }
-    return QString::fromStdString(*file->Failure());
+    return file->Failure();
 }
 
-PicturePixelsResult OpenPicturePixels(const QString& path, PixelsFor purpose) {
+PicturePixelsResult OpenPicturePixels(const std::string& path, PixelsFor purpose,
+                                      const OtherFormatsSource& other) {
     // Anything but a plain bitmap file of a readable size goes the whole way, which says
     // what is wrong with it in its own words.
-    QFile file(path);
-    if (purpose == PixelsFor::kWhole || !file.open(QIODevice::ReadOnly) || file.isSequential() ||
-        file.size() > kLargestPictureFileBytes) {
-        return LoadWhole(path);
+    if (purpose == PixelsFor::kWhole) {
+        return LoadWhole(path, other);
     }
-    const auto fileSize = static_cast<std::uint64_t>(file.size());
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!file.Valid() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > kLargestPictureFileBytes) {
+        return LoadWhole(path, other);
+    }
+    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
     std::vector<std::uint8_t> head(std::min<std::uint64_t>(fileSize, kBitmapHeadBytes));
-    if (file.read(reinterpret_cast<char*>(head.data()), static_cast<qint64>(head.size())) !=
-            static_cast<qint64>(head.size()) ||
-        head.size() < 2 || head[0] != 'B' || head[1] != 'M') {
-        return LoadWhole(path);
+    if (!ReadHead(file.Get(), head) || head.size() < 2 || head[0] != 'B' || head[1] != 'M') {
+        return LoadWhole(path, other);
     }
     const BitmapLayoutResult read = ReadBitmapHeaders(head, fileSize);
     if (!read.layout) {
-        return {std::nullopt, QString::fromStdString(BitmapRefusalText(read.refusal))};
+        return {std::nullopt, BitmapRefusalText(read.refusal)};
     }
-    const bool fits = purpose == PixelsFor::kReading
-                          ? ReadsPixelByPixel(*read.layout)
-                          : HoldsEncodedRows(*read.layout, file.handle());
+    const bool fits = purpose == PixelsFor::kReading ? ReadsPixelByPixel(*read.layout)
+                                                     : HoldsEncodedRows(*read.layout, file.Get());
     if (!fits) {
-        return LoadWhole(path);
+        return LoadWhole(path, other);
     }
-    FileDescriptor reading(::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0));
-    if (!reading.Valid()) {
-        return LoadWhole(path);
-    }
-    return {PicturePixels(BitmapPixelFile(*read.layout, std::move(reading))), {}};
+    return {PicturePixels(BitmapPixelFile(*read.layout, std::move(file))), {}};
 }
 
 }  // namespace zarventa

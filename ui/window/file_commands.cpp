@@ -1,6 +1,7 @@
 #include "ui/window/file_commands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <utility>
 
@@ -136,7 +137,7 @@ void FileCommands::LoadMessageFile(const QString& path) {
     if (window_.CommandRunning()) {
         return;
     }
-    MessageFileResult read = ReadMessageFile(path);
+    MessageFileResult read = ReadMessageFile(QFile::encodeName(path).toStdString());
     if (!read.text) {
         ShowFailure(u"load the message from"_s, path, QStringOf(read.error));
         return;
