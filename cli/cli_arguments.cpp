@@ -184,30 +184,50 @@ ParsedArguments CheckCommand(CliArguments result, std::span<const std::string> o
 
 std::string UsageText() {
     return R"(Usage:
-  zarventa-cli encode [--key KEY | --key-file FILE] [--message TEXT | --message-file FILE] INPUT OUTPUT
-  zarventa-cli decode [--key KEY | --key-file FILE] INPUT
-  zarventa-cli capacity [--key KEY | --key-file FILE] INPUT
+  zarventa-cli encode [--key KEY | --key-file FILE] [--message TEXT | --message-file FILE]
+                      [--format bmp] INPUT OUTPUT
+  zarventa-cli decode [--key KEY | --key-file FILE] [--json] [--output FILE] INPUT...
+  zarventa-cli capacity [--key KEY | --key-file FILE] [--json] [--output FILE] INPUT...
   zarventa-cli --help | --version
 
 Hides a short text message in the pixels of a picture, with a keyword, and reads it back.
 
-  encode    hides the message (from --message, --message-file or standard input) in
-            INPUT and writes the result to OUTPUT as a 24-bit bitmap, whatever its name.
-            A message that could not read back as written (a character that cannot be
-            hidden, "***" inside, a last "*", more symbols than fit) is refused first.
-            OUTPUT is written only when the hidden message reads back exactly; it may
-            be INPUT itself.
-  decode    prints the message hidden in INPUT. With a wrong keyword, or a picture
-            that holds none, it almost always says that no hidden message was found.
-            But a flat area whose every pixel reads "*" (greys such as #333333 or
-            #F7F7F7) gives an empty message for any keyword whose walk starts in it,
-            and no reader can tell that from a real empty message.
+  encode    hides the message (from --message, --message-file or standard input)
+            exactly as given, a final line break included, in INPUT and writes the
+            result to OUTPUT as a 24-bit bitmap, whatever its name (--format bmp;
+            other formats come later). A message that could not read back as
+            written (a character that cannot be hidden, "***" inside, a last "*",
+            more symbols than fit) is refused first. OUTPUT is written only when the
+            hidden message reads back exactly; it may be INPUT itself.
+  decode    writes the message hidden in INPUT exactly, line breaks as LF, with
+            nothing added (on a terminal the line is ended). With a wrong keyword, or
+            a picture that holds none, it almost always says that no hidden message
+            was found. But a flat area whose every pixel reads "*" (greys such as
+            #333333 or #F7F7F7) gives an empty message for any keyword whose walk
+            starts in it, and no reader can tell that from a real empty message.
   capacity  prints how many message symbols INPUT holds with the keyword (a line
             break is one symbol). It depends on the keyword as much as on the
             picture: a keyword whose step divides the pixel count reaches far fewer
             pixels. With the default keyword (step 4) a picture of 640 x 480 holds
             76797 symbols, with many others 307197. Try it:
               zarventa-cli capacity --key-file my-key.txt picture.bmp
+
+decode and capacity take one INPUT or several; one that fails never stops the others.
+With several, each result is one line "INPUT: RESULT", line breaks in a message written
+as \n; a message holds no colon, so the line's last colon ends the name (a backslash
+in a name is written \\, control characters as \n, \t or \xHH). What is not found
+is said on standard error.
+  --json         one JSON object per line and INPUT: "file", "status" (found, none,
+                 refused or error), then "message" (decode) or "symbols" (capacity),
+                 or "error" with the reason. Bytes of a name that are not UTF-8 are
+                 written as \udc80 to \udcff (Python gives the name back with
+                 name.encode("utf-8", "surrogateescape")).
+  --output FILE  writes the results to FILE instead of standard output, exactly; FILE
+                 is replaced only once all is written, and not at all when nothing
+                 was found.
+
+A picture INPUT of "-" is read from standard input; an OUTPUT of "-" is written to
+standard output. The message and the picture cannot both come from standard input.
 
 The keyword comes from --key, else the first line of --key-file, else the
 environment variable ZARVENTA_KEY, else the default keyword ")" +
@@ -219,9 +239,10 @@ Message files are UTF-8 (Windows-1252 is understood too), or UTF-16 with its
 byte-order mark, at most 16 MiB. A message can hold the letters a-z and A-Z, the
 digits, the space, line breaks and ! " $ % ' ( ) * + , - . / = ? @ ^
 
-Exit status: 0 success; 1 usage error; 2 a file that cannot be read or written, or
-that is not a picture; 3 the keyword, the picture or the message was refused, or no
-hidden message was found.
+Exit status: 0 success; 1 usage error; 2 a file that cannot be read or written (standard
+output too), or that is not a picture; 3 the keyword, the picture or the message was
+refused, or no hidden message was found. With several INPUTs: 2 when any could not be
+read, else 3 when any held no message or was refused, else 0.
 )";
 }
 
