@@ -168,8 +168,8 @@ ParsedArguments CheckCommand(CliArguments result, std::span<const std::string> o
     if (inputs.empty()) {
         return Error(name + " needs INPUT");
     }
-    result.inputs.assign(inputs.begin(),
-                         inputs.begin() + (slot->operands == 2 ? 1 : inputs.size()));
+    const std::span<const std::string> pictures = slot->operands == 2 ? inputs.first(1) : inputs;
+    result.inputs.assign(pictures.begin(), pictures.end());
     result.input = inputs[0];
     if (slot->operands == 2) {
         result.output = inputs[1];
