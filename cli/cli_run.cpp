@@ -215,6 +215,10 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
     if (!format.format) {
         return {kUsageError, format.error};
     }
+    if (IsStandardStream(arguments.output) && streams.outIsTerminal) {
+        return {kUsageError,
+                "standard output is a terminal: give OUTPUT a file name, or redirect it"};
+    }
     OrFailure<std::u16string> message = ReadMessage(arguments, streams);
     if (!message.value) {
         return message.failure;

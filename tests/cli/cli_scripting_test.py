@@ -212,6 +212,22 @@ class CliScripting(unittest.TestCase):
         decode = self.cli(b"capacity", b"-", stdin=png(40, 30))
         self.assertEqual((decode.returncode, decode.stdout), (0, b"297\n"), decode.stderr)
 
+    def test_a_picture_is_never_written_onto_a_terminal(self):
+        leader, follower = os.openpty()
+        try:
+            run = self.cli(b"encode", b"--message", b"x", self.plain, b"-", stdout=follower)
+        finally:
+            os.close(follower)
+        os.set_blocking(leader, False)
+        try:
+            shown = os.read(leader, 4096)
+        except (BlockingIOError, OSError):
+            shown = b""
+        os.close(leader)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn(b"terminal", run.stderr)
+        self.assertEqual(shown, b"")
+
     def test_standard_input_serves_one_thing(self):
         for args in ([b"encode", b"-", b"out.bmp"], [b"decode", b"-", b"-"],
                      [b"encode", b"--message-file", b"-", b"-", b"out.bmp"]):
