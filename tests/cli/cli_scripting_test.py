@@ -212,10 +212,11 @@ class CliScripting(unittest.TestCase):
         decode = self.cli(b"capacity", b"-", stdin=png(40, 30))
         self.assertEqual((decode.returncode, decode.stdout), (0, b"297\n"), decode.stderr)
 
-    def test_a_picture_is_never_written_onto_a_terminal(self):
+    def on_terminal(self, *args):
+        """Runs with standard output on a pseudo-terminal: the run and what it showed."""
         leader, follower = os.openpty()
         try:
-            run = self.cli(b"encode", b"--message", b"x", self.plain, b"-", stdout=follower)
+            run = self.cli(*args, stdout=follower)
         finally:
             os.close(follower)
         os.set_blocking(leader, False)
@@ -224,9 +225,19 @@ class CliScripting(unittest.TestCase):
         except (BlockingIOError, OSError):
             shown = b""
         os.close(leader)
+        return run, shown
+
+    def test_a_picture_is_never_written_onto_a_terminal(self):
+        run, shown = self.on_terminal(b"encode", b"--message", b"x", self.plain, b"-")
         self.assertEqual(run.returncode, 1, run.stderr)
         self.assertIn(b"terminal", run.stderr)
         self.assertEqual(shown, b"")
+
+    def test_a_terminal_gets_the_line_ended(self):
+        found = self.encoded(b"found.bmp", b"hello")
+        run, shown = self.on_terminal(b"decode", found)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(shown, b"hello\r\n")  # the terminal shows LF as CR LF
 
     def test_standard_input_serves_one_thing(self):
         for args in ([b"encode", b"-", b"out.bmp"], [b"decode", b"-", b"-"],
