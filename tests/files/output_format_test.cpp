@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "codec/testing/noisy_carrier.h"
 #include "files/picture_file.h"
 #include "tests/support/carrier_matchers.h"
-#include "codec/testing/noisy_carrier.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {

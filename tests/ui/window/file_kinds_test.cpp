@@ -14,10 +14,10 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "codec/testing/noisy_carrier.h"
 #include "files/bitmap_save.h"
 #include "files/picture_file.h"
 #include "files/qt_file_name.h"
-#include "codec/testing/noisy_carrier.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/window/dialog_folder.h"
 #include "ui/window/file_commands.h"

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "codec/testing/noisy_carrier.h"
 #include "commands/dialog_texts.h"
 #include "files/picture_file.h"
 #include "tests/support/carrier_matchers.h"
-#include "codec/testing/noisy_carrier.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/picture/picture_window.h"
