@@ -16,10 +16,9 @@ struct OptionSlot {
 };
 
 constexpr OptionSlot kOptions[] = {
-    {"--key", &CliArguments::key},
-    {"--key-file", &CliArguments::keyFile},
-    {"--message", &CliArguments::message},
-    {"--message-file", &CliArguments::messageFile},
+    {"--key", &CliArguments::key},           {"--key-file", &CliArguments::keyFile},
+    {"--message", &CliArguments::message},   {"--message-file", &CliArguments::messageFile},
+    {"--output", &CliArguments::outputFile}, {"--format", &CliArguments::format},
 };
 
 const OptionSlot* FindOption(std::string_view name) {
@@ -77,6 +76,8 @@ SortedWords SortWords(std::span<const std::string> args) {
             words.operands.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (arg == "--json") {
+            words.options.json = true;
         } else if (arg == "--help" || arg == "-h" || arg == "--version") {
             words.options.command = arg == "--version" ? CliCommand::kVersion : CliCommand::kHelp;
             words.answer = ParsedArguments{words.options, {}};
@@ -92,14 +93,58 @@ SortedWords SortWords(std::span<const std::string> args) {
 struct CommandSlot {
     std::string_view name;
     CliCommand command;
-    std::size_t operands;  // INPUT, or INPUT and OUTPUT
+    std::size_t operands;  // INPUT and OUTPUT, or at least one INPUT (0)
 };
 
 constexpr CommandSlot kCommands[] = {
     {"encode", CliCommand::kEncode, 2},
-    {"decode", CliCommand::kDecode, 1},
-    {"capacity", CliCommand::kCapacity, 1},
+    {"decode", CliCommand::kDecode, 0},
+    {"capacity", CliCommand::kCapacity, 0},
 };
+
+bool IsStandardStream(const std::string& name) {
+    return name == kStandardStream;
+}
+
+// What encode's and the readers' own options allow together; empty when all is well.
+std::string OptionsError(const CliArguments& result) {
+    const bool encode = result.command == CliCommand::kEncode;
+    if (!encode && (result.message || result.messageFile)) {
+        return "--message and --message-file belong to encode";
+    }
+    if (!encode && result.format) {
+        return "--format belongs to encode";
+    }
+    if (encode && (result.json || result.outputFile)) {
+        return "--json and --output belong to decode and capacity";
+    }
+    if (result.key && result.keyFile) {
+        return "give either --key or --key-file, not both";
+    }
+    if (result.message && result.messageFile) {
+        return "give either --message or --message-file, not both";
+    }
+    return {};
+}
+
+// Standard input can be read once: by one INPUT, or by encode's message.
+std::string StandardInputError(const CliArguments& result) {
+    const auto pictures = std::ranges::count_if(result.inputs, IsStandardStream);
+    if (pictures > 1) {
+        return "standard input (-) can be read only once";
+    }
+    const bool messageFromInput = result.command == CliCommand::kEncode && !result.message &&
+                                  (!result.messageFile || IsStandardStream(*result.messageFile));
+    if (pictures == 1 && messageFromInput) {
+        return "the message and the picture cannot both come from standard input: give the "
+               "message with --message or --message-file";
+    }
+    if (result.keyFile && IsStandardStream(*result.keyFile) &&
+        (pictures == 1 || messageFromInput)) {
+        return "the keyword cannot come from standard input with the message or a picture";
+    }
+    return {};
+}
 
 // The command named by the first operand, with the options that belong to it and the
 // operands it needs.
@@ -113,22 +158,24 @@ ParsedArguments CheckCommand(CliArguments result, std::span<const std::string> o
         return Error("unknown command " + name);
     }
     result.command = slot->command;
-    if (result.command != CliCommand::kEncode && (result.message || result.messageFile)) {
-        return Error("--message and --message-file belong to encode");
-    }
-    if (result.key && result.keyFile) {
-        return Error("give either --key or --key-file, not both");
-    }
-    if (result.message && result.messageFile) {
-        return Error("give either --message or --message-file, not both");
+    if (std::string error = OptionsError(result); !error.empty()) {
+        return Error(std::move(error));
     }
     const std::span<const std::string> inputs = operands.subspan(1);
-    if (inputs.size() != slot->operands) {
-        return Error(slot->operands == 2 ? "encode needs INPUT and OUTPUT" : name + " needs INPUT");
+    if (slot->operands == 2 && inputs.size() != 2) {
+        return Error("encode needs INPUT and OUTPUT");
     }
+    if (inputs.empty()) {
+        return Error(name + " needs INPUT");
+    }
+    const std::span<const std::string> pictures = slot->operands == 2 ? inputs.first(1) : inputs;
+    result.inputs.assign(pictures.begin(), pictures.end());
     result.input = inputs[0];
     if (slot->operands == 2) {
         result.output = inputs[1];
+    }
+    if (std::string error = StandardInputError(result); !error.empty()) {
+        return Error(std::move(error));
     }
     return {result, {}};
 }
@@ -137,29 +184,33 @@ ParsedArguments CheckCommand(CliArguments result, std::span<const std::string> o
 
 std::string UsageText() {
     return R"(Usage:
-  zarventa-cli encode [--key KEY | --key-file FILE] [--message TEXT | --message-file FILE] INPUT OUTPUT
-  zarventa-cli decode [--key KEY | --key-file FILE] INPUT
-  zarventa-cli capacity [--key KEY | --key-file FILE] INPUT
+  zarventa-cli encode [--key KEY | --key-file FILE] [--message TEXT | --message-file FILE]
+                      [--format bmp|png] INPUT OUTPUT
+  zarventa-cli decode [--key KEY | --key-file FILE] [--json] [--output FILE] INPUT...
+  zarventa-cli capacity [--key KEY | --key-file FILE] [--json] [--output FILE] INPUT...
   zarventa-cli search [--json] [--all] INPUT...
   zarventa-cli --help | --version
 
 Hides a short text message in the pixels of a picture, with a keyword, and reads it back.
 
-  encode    hides the message (from --message, --message-file or standard input) in
-            INPUT and writes the result to OUTPUT: as PNG when its name ends in .png,
-            else as a 24-bit bitmap. A name of a lossy format (.jpg, .jpeg, .webp and
-            the like), whose compression would destroy the hidden message, or of
-            another picture format (.gif, .tif and the like) is refused before
-            anything is read, with exit status 1.
+  encode    hides the message (from --message, --message-file or standard input)
+            exactly as given, a final line break included, in INPUT and writes the
+            result to OUTPUT: as PNG when its name ends in .png, else as a 24-bit
+            bitmap. A name of a lossy format (.jpg, .jpeg, .webp and the like), whose
+            compression would destroy the hidden message, or of another picture
+            format (.gif, .tif and the like) is refused before anything is read, with
+            exit status 1. An OUTPUT of "-" is written as a bitmap, or as PNG with
+            --format png; for a named OUTPUT, --format must agree with its name.
             A message that could not read back as written (a character that cannot be
             hidden, "***" inside, a last "*", more symbols than fit) is refused first.
             OUTPUT is written only when the hidden message reads back exactly; it may
             be INPUT itself.
-  decode    prints the message hidden in INPUT. With a wrong keyword, or a picture
-            that holds none, it almost always says that no hidden message was found.
-            But a flat area whose every pixel reads "*" (greys such as #333333 or
-            #F7F7F7) gives an empty message for any keyword whose walk starts in it,
-            and no reader can tell that from a real empty message.
+  decode    writes the message hidden in INPUT exactly, line breaks as LF, with
+            nothing added (on a terminal the line is ended). With a wrong keyword, or
+            a picture that holds none, it almost always says that no hidden message
+            was found. But a flat area whose every pixel reads "*" (greys such as
+            #333333 or #F7F7F7) gives an empty message for any keyword whose walk
+            starts in it, and no reader can tell that from a real empty message.
   capacity  prints how many message symbols INPUT holds with the keyword (a line
             break is one symbol). It depends on the keyword as much as on the
             picture: a keyword whose step divides the pixel count reaches far fewer
@@ -178,6 +229,23 @@ The keyword is no encryption: anyone with this program finds a hidden message wi
 it, as search does, in seconds (a 4000 x 3000 photo took about 3 seconds of processor
 time here).
 
+decode and capacity take one INPUT or several; one that fails never stops the others.
+With several, each result is one line "INPUT: RESULT", line breaks in a message written
+as \n; a message holds no colon, so the line's last colon ends the name (a backslash
+in a name is written \\, control characters as \n, \t or \xHH). What is not found
+is said on standard error.
+  --json         one JSON object per line and INPUT: "file", "status" (found, none,
+                 refused or error), then "message" (decode) or "symbols" (capacity),
+                 or "error" with the reason. Bytes of a name that are not UTF-8 are
+                 written as \udc80 to \udcff (Python gives the name back with
+                 name.encode("utf-8", "surrogateescape")).
+  --output FILE  writes the results to FILE instead of standard output, exactly; FILE
+                 is replaced only once all is written, and not at all when nothing
+                 was found.
+
+A picture INPUT of "-" is read from standard input; an OUTPUT of "-" is written to
+standard output. The message and the picture cannot both come from standard input.
+
 The keyword comes from --key, else the first line of --key-file, else the
 environment variable ZARVENTA_KEY, else the default keyword ")" +
            EncodeUtf8(kDefaultKeyword) + R"(", which everybody
@@ -189,8 +257,10 @@ byte-order mark, at most 16 MiB. A message can hold the letters a-z and A-Z, the
 digits, the space, line breaks and ! " $ % ' ( ) * + , - . / = ? @ ^
 
 Exit status: 0 success; 1 usage error, or an OUTPUT name that is refused; 2 a file
-that cannot be read or written, or that is not a picture; 3 the keyword, the picture
-or the message was refused, or no hidden message was found.
+that cannot be read or written (standard output too), or that is not a picture; 3 the
+keyword, the picture or the message was refused, or no hidden message was found. With
+several INPUTs: 2 when any could not be read, else 3 when any held no message or was
+refused, else 0.
 )";
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zarventa::cli {
 
@@ -16,9 +18,17 @@ struct CliArguments {
     std::optional<std::string> keyFile;
     std::optional<std::string> message;
     std::optional<std::string> messageFile;
-    std::string input;
+    std::string input;  // the first INPUT
     std::string output;
+    std::optional<std::string> outputFile =
+        std::nullopt;                                  // --output: decode and capacity write there
+    std::optional<std::string> format = std::nullopt;  // --format: encode's OUTPUT format
+    bool json = false;                                 // --json: one JSON object per line and INPUT
+    std::vector<std::string> inputs = {};              // every INPUT; when empty, `input` alone
 };
+
+// The name that stands for standard input (as INPUT) or standard output (as OUTPUT).
+inline constexpr std::string_view kStandardStream = "-";
 
 struct ParsedArguments {
     std::optional<CliArguments> arguments;

@@ -1,9 +1,15 @@
 // zarventa-cli: hides a message in a picture and reads it back, from the command line.
+//
+// It links no Qt: bitmaps are read and written by our own code, and Qt's readers of the
+// other picture formats come from a module loaded only when a picture needs them, so a
+// run on bitmaps starts as quickly as any small tool.
 
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QLocale>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,14 +17,45 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_run.h"
 #include "cli/cli_search.h"
+#include "cli/picture_module.h"
+#include "cli/result_output.h"
+#include "files/message_text.h"
+
+namespace {
+
+// The user's decimal separator (LC_ALL, LC_NUMERIC or LANG), for the progress line.
+std::u16string DecimalSeparator() {
+    const locale_t locale = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr)) {
+        return u".";
+    }
+    const std::string point = ::nl_langinfo_l(RADIXCHAR, locale);
+    ::freelocale(locale);
+    const std::u16string decoded = zarventa::DecodeMessageBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(point.data()), point.size()));
+    return decoded.empty() ? std::u16string(u".") : decoded;
+}
+
+// Standard output's last bytes reach the file only now: a failure there is a failure.
+int Finished(int status) {
+    errno = 0;
+    if (std::fclose(stdout) != 0 && status != zarventa::cli::kFileError) {
+        std::fprintf(stderr, "zarventa-cli: %s\n",
+                     zarventa::cli::StandardOutputFailure(errno).c_str());
+        return zarventa::cli::kFileError;
+    }
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     using namespace zarventa::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "search") {
-        QCoreApplication application(argc, argv);
         CliStreams streams;
-        return RunSearch(std::span(args).subspan(1), streams);
+        streams.otherFormats = LoadPictureModule;
+        return Finished(RunSearch(std::span(args).subspan(1), streams));
     }
     const ParsedArguments parsed = ParseCliArguments(args);
     if (!parsed.arguments) {
@@ -26,11 +63,13 @@ int main(int argc, char* argv[]) {
                      parsed.error.c_str());
         return kUsageError;
     }
-    // Qt's image readers find their plugins through the application object.
-    QCoreApplication application(argc, argv);
     CliStreams streams;
     streams.progressOnErr = isatty(STDERR_FILENO) != 0;
+    streams.outIsTerminal = isatty(STDOUT_FILENO) != 0;
     streams.keyFromEnvironment = std::getenv("ZARVENTA_KEY");
-    streams.decimalSeparator = QLocale::system().decimalPoint().toStdU16String();
-    return RunCli(*parsed.arguments, streams);
+    if (parsed.arguments->command == CliCommand::kEncode && streams.progressOnErr) {
+        streams.decimalSeparator = DecimalSeparator();
+    }
+    streams.otherFormats = LoadPictureModule;
+    return Finished(RunCli(*parsed.arguments, streams));
 }

@@ -1,10 +1,13 @@
 #include "cli/cli_run.h"
 
-#include <QString>
-#include <cinttypes>
+#include <cerrno>
 #include <vector>
 
+#include "cli/batch_run.h"
 #include "cli/cli_host.h"
+#include "cli/output_format.h"
+#include "cli/printed_name.h"
+#include "cli/result_output.h"
 #include "commands/capacity.h"
 #include "commands/decode_command.h"
 #include "commands/dialog_texts.h"
@@ -12,15 +15,15 @@
 #include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
 #include "commands/version.h"
+#include "files/atomic_replace.h"
 #include "files/bitmap_copy.h"
 #include "files/bitmap_save.h"
-#include "files/file_name_text.h"
 #include "files/message_file.h"
 #include "files/message_text.h"
-#include "files/output_format.h"
-#include "files/picture_file.h"
+#include "files/output_name.h"
+#include "files/picture_file_load.h"
 #include "files/picture_pixels.h"
-#include "files/qt_file_name.h"
+#include "files/posix_file.h"
 
 namespace zarventa::cli {
 namespace {
@@ -29,6 +32,7 @@ namespace {
 struct Failure {
     int status;
     std::string text;
+    std::string reason = {};  // the text without the file's name
 };
 
 template <typename T>
@@ -36,6 +40,15 @@ struct OrFailure {
     std::optional<T> value;
     Failure failure{kSuccess, {}};
 };
+
+bool IsStandardStream(const std::string& name) {
+    return name == kStandardStream;
+}
+
+// How a file is named in a message: standard input and output by those words.
+std::string Named(const std::string& path) {
+    return IsStandardStream(path) ? std::string("standard input") : PrintedName(path);
+}
 
 std::u16string DecodeArgument(const std::string& bytes) {
     return DecodeMessageBytes(
@@ -46,26 +59,7 @@ std::u16string FirstLine(std::u16string_view text) {
     return std::u16string(text.substr(0, text.find(u'\r')));
 }
 
-OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliStreams& streams) {
-    if (arguments.key) {
-        return {FirstLine(DecodeArgument(*arguments.key))};
-    }
-    if (arguments.keyFile) {
-        const MessageFileResult file = ReadMessageFileBytes(*arguments.keyFile);
-        if (!file.text) {
-            return {std::nullopt,
-                    {kFileError,
-                     "cannot read " + EscapedFileName(*arguments.keyFile) + ": " + file.error}};
-        }
-        return {FirstLine(*file.text)};
-    }
-    if (streams.keyFromEnvironment) {
-        return {FirstLine(DecodeArgument(streams.keyFromEnvironment))};
-    }
-    return {std::u16string(kDefaultKeyword)};
-}
-
-OrFailure<std::u16string> ReadStandardInput(std::FILE* in) {
+OrFailure<std::u16string> ReadStandardInput(std::FILE* in, const char* what) {
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[65536];
     std::size_t read = 0;
@@ -73,57 +67,86 @@ OrFailure<std::u16string> ReadStandardInput(std::FILE* in) {
         bytes.insert(bytes.end(), buffer, buffer + read);
         if (bytes.size() > kMaxMessageFileBytes) {
             return {std::nullopt,
-                    {kFileError, "the message on standard input is larger than 16 MiB"}};
+                    {kFileError,
+                     std::string("the ") + what + " on standard input is larger than 16 MiB"}};
         }
     }
     if (std::ferror(in)) {
-        return {std::nullopt, {kFileError, "cannot read the message from standard input"}};
+        return {std::nullopt,
+                {kFileError, std::string("cannot read the ") + what + " from standard input"}};
     }
     return {DecodeMessageBytes(bytes)};
 }
 
+// A message or key file; "-" is standard input.
+OrFailure<std::u16string> ReadTextFile(const std::string& path, const CliStreams& streams,
+                                       const char* what) {
+    if (IsStandardStream(path)) {
+        return ReadStandardInput(streams.in, what);
+    }
+    const MessageFileResult file = ReadMessageFileBytes(path);
+    if (!file.text) {
+        return {std::nullopt, {kFileError, "cannot read " + Named(path) + ": " + file.error}};
+    }
+    return {*file.text};
+}
+
+OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliStreams& streams) {
+    if (arguments.key) {
+        return {FirstLine(DecodeArgument(*arguments.key))};
+    }
+    if (arguments.keyFile) {
+        OrFailure<std::u16string> file = ReadTextFile(*arguments.keyFile, streams, "keyword");
+        if (file.value) {
+            file.value = FirstLine(*file.value);
+        }
+        return file;
+    }
+    if (streams.keyFromEnvironment) {
+        return {FirstLine(DecodeArgument(streams.keyFromEnvironment))};
+    }
+    return {std::u16string(kDefaultKeyword)};
+}
+
+// The message exactly as given: a final line break is part of it.
 OrFailure<std::u16string> ReadMessage(const CliArguments& arguments, const CliStreams& streams) {
     if (arguments.message) {
         return {DecodeArgument(*arguments.message)};
     }
     if (arguments.messageFile) {
-        const MessageFileResult file = ReadMessageFileBytes(*arguments.messageFile);
-        if (!file.text) {
-            return {std::nullopt,
-                    {kFileError,
-                     "cannot read " + EscapedFileName(*arguments.messageFile) + ": " + file.error}};
-        }
-        return {*file.text};
+        return ReadTextFile(*arguments.messageFile, streams, "message");
     }
-    return ReadStandardInput(streams.in);
+    return ReadStandardInput(streams.in, "message");
 }
 
-// The input picture: its pixels read from the file where it allows that, else loaded.
-OrFailure<PicturePixels> OpenPixels(const std::string& path, PixelsFor purpose) {
-    PicturePixelsResult opened = OpenPicturePixelsFile(path, purpose);
+// The input picture: its pixels read from the file where it allows that, else loaded;
+// "-" is standard input, always loaded.
+OrFailure<PicturePixels> OpenPixels(const std::string& path, PixelsFor purpose,
+                                    const CliStreams& streams) {
+    if (IsStandardStream(path)) {
+        PictureFileLoad loaded =
+            LoadPictureFromDescriptor(fileno(streams.in), streams.otherFormats);
+        if (!loaded.carrier) {
+            return {std::nullopt,
+                    {kFileError, "cannot read the picture from standard input: " + loaded.error,
+                     loaded.error}};
+        }
+        return {PicturePixels(std::move(*loaded.carrier))};
+    }
+    PicturePixelsResult opened = OpenPicturePixels(
+        path, streams.wholePictures ? PixelsFor::kWhole : purpose, streams.otherFormats);
     if (!opened.pixels) {
         return {std::nullopt,
-                {kFileError,
-                 "cannot open " + EscapedFileName(path) + ": " + opened.error.toStdString()}};
+                {kFileError, "cannot open " + Named(path) + ": " + opened.error, opened.error}};
     }
     return {std::move(*opened.pixels)};
 }
 
-// A pixel that could not be read from the input file, which makes any outcome void.
-std::optional<Failure> InputFailure(const PicturePixels& pixels, const std::string& path) {
-    if (const auto failure = pixels.Failure()) {
-        return Failure{kFileError,
-                       "cannot open " + EscapedFileName(path) + ": " + failure->toStdString()};
+Failure OutputFailure(const std::string& path, const std::string& error) {
+    if (IsStandardStream(path)) {
+        return {kFileError, "cannot write the picture to standard output: " + error};
     }
-    return std::nullopt;
-}
-
-Failure OutputFailure(const std::string& path, const QString& error) {
-    return {kFileError, "cannot write " + EscapedFileName(path) + ": " + error.toStdString()};
-}
-
-Failure Refusal(const CliHost& host) {
-    return {kRefused, EncodeUtf8(host.LastDialogText())};
+    return {kFileError, "cannot write " + Named(path) + ": " + error};
 }
 
 // Runs the Encode command, with its progress on the terminal when there is one.
@@ -153,11 +176,10 @@ Failure EncodeIntoCopy(const CliArguments& arguments, CliStreams& streams, std::
     if (const auto refusal = FirstEncodeRefusal(keyword, message, input)) {
         return {kRefused, EncodeUtf8(refusal->text)};
     }
-    BitmapCopy::StartResult started = BitmapCopy::StartFile(input, arguments.output);
+    BitmapCopy::StartResult started = BitmapCopy::Start(input, arguments.output);
     if (!started.copy) {
         if (started.inputFailed) {
-            return {kFileError, "cannot open " + EscapedFileName(arguments.input) + ": " +
-                                    started.error.toStdString()};
+            return {kFileError, "cannot open " + Named(arguments.input) + ": " + started.error};
         }
         return OutputFailure(arguments.output, started.error);
     }
@@ -173,41 +195,94 @@ Failure EncodeIntoCopy(const CliArguments& arguments, CliStreams& streams, std::
         copy.Cancel();
         return {kRefused, EncodeUtf8(dialogText)};
     }
-    const PictureSaveResult saved = copy.Commit();
-    if (!saved.saved) {
+    const FileOutcome saved = copy.Commit();
+    if (!saved) {
         return OutputFailure(arguments.output, saved.error);
     }
     return {kSuccess, {}};
 }
 
+// The format OUTPUT is written in: a file's by its name, as the window saves, with a
+// name of a lossy or unwritten format refused; standard output's by --format. A --format
+// that a file's name contradicts is refused too. All before anything is read or written.
+OrFailure<SavedFormat> ChooseOutput(const CliArguments& arguments) {
+    const OutputFormatChoice given = ChooseOutputFormat(arguments.format);
+    if (!given.format) {
+        return {std::nullopt, {kUsageError, given.error}};
+    }
+    if (IsStandardStream(arguments.output)) {
+        return {*given.format};
+    }
+    const OutputNameChoice byName = OutputFormatForFileName(arguments.output);
+    if (!byName.format) {
+        return {std::nullopt,
+                {kUsageError, "will not write " + Named(arguments.output) + ": " + byName.refusal}};
+    }
+    if (arguments.format && *byName.format != *given.format) {
+        return {std::nullopt,
+                {kUsageError, "--format " + *arguments.format + " does not match the name of " +
+                                  Named(arguments.output) +
+                                  ": a name ending in .png is written as PNG, any other as a "
+                                  "bitmap"}};
+    }
+    return {*byName.format};
+}
+
+// Writes the encoded picture to OUTPUT, or to standard output for "-": a bitmap without
+// Qt, a PNG through the picture module.
+Failure SaveOutput(const CarrierImage& carrier, const std::string& output, SavedFormat format,
+                   CliStreams& streams) {
+    const OtherFormatsLookup png = format == SavedFormat::kPng && streams.otherFormats
+                                       ? streams.otherFormats()
+                                       : OtherFormatsLookup{};
+    if (format == SavedFormat::kPng && png.formats == nullptr) {
+        return OutputFailure(output, png.error.empty() ? "PNG cannot be written here" : png.error);
+    }
+    if (!IsStandardStream(output)) {
+        const FileOutcome saved = format == SavedFormat::kPng
+                                      ? png.formats->SavePng(carrier, output)
+                                      : SaveBitmapFile(carrier, output);
+        return saved ? Failure{kSuccess, {}} : OutputFailure(output, saved.error);
+    }
+    if (std::fflush(streams.out) != 0) {
+        return OutputFailure(output, CannotWriteText(errno));
+    }
+    const int fd = fileno(streams.out);
+    const FileOutcome written = format == SavedFormat::kPng ? png.formats->WritePng(carrier, fd)
+                                                            : WriteBitmapTo(carrier, fd);
+    return written ? Failure{kSuccess, {}} : OutputFailure(output, written.error);
+}
+
 Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16string keyword) {
-    // A name of a format that would lose the message, or that is not written, is refused
-    // before anything is read or written.
-    const OutputFormatChoice output = OutputFormatForName(FileNameQString(arguments.output));
-    if (!output.format) {
+    const OrFailure<SavedFormat> format = ChooseOutput(arguments);
+    if (!format.value) {
+        return format.failure;
+    }
+    if (IsStandardStream(arguments.output) && streams.outIsTerminal) {
         return {kUsageError,
-                "will not write " + arguments.output + ": " + output.refusal.toStdString()};
+                "standard output is a terminal: give OUTPUT a file name, or redirect it"};
     }
     OrFailure<std::u16string> message = ReadMessage(arguments, streams);
     if (!message.value) {
         return message.failure;
     }
     // Only a bitmap output can be a copy of a bitmap input.
-    const bool copying = !streams.wholePictures && *output.format == SavedFormat::kBitmap;
-    OrFailure<PicturePixels> input =
-        OpenPixels(arguments.input, copying ? PixelsFor::kCopying : PixelsFor::kWhole);
+    const PixelsFor purpose =
+        *format.value == SavedFormat::kBitmap ? PixelsFor::kCopying : PixelsFor::kWhole;
+    OrFailure<PicturePixels> input = OpenPixels(arguments.input, purpose, streams);
     if (!input.value) {
         return input.failure;
     }
     if (const BitmapPixelFile* file = input.value->File()) {
         // Each pixel of the walk costs a write and two reads in the copy: a message long
-        // against the picture is hidden faster in the whole picture loaded.
+        // against the picture is hidden faster in the whole picture loaded. A stream gets
+        // the whole picture written at the end.
         const std::uint64_t symbols = message.value->size() + texts::kTerminator.size();
-        if (symbols <= file->SinglePixelsWorthReading()) {
+        if (symbols <= file->SinglePixelsWorthReading() && !IsStandardStream(arguments.output)) {
             return EncodeIntoCopy(arguments, streams, std::move(keyword), std::move(*message.value),
                                   *file);
         }
-        input = OpenPixels(arguments.input, PixelsFor::kWhole);
+        input = OpenPixels(arguments.input, PixelsFor::kWhole, streams);
         if (!input.value) {
             return input.failure;
         }
@@ -218,73 +293,126 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
     if (outcome != EncodeOutcome::kComplete) {
         return {kRefused, EncodeUtf8(dialogText)};
     }
-    const PictureSaveResult saved =
-        SavePicture(*input.value->Loaded(), FileNameQString(arguments.output));
-    if (!saved.saved) {
-        return OutputFailure(arguments.output, saved.error);
-    }
-    return {kSuccess, {}};
+    return SaveOutput(*input.value->Loaded(), arguments.output, *format.value, streams);
 }
 
-Failure Decode(const CliArguments& arguments, CliStreams& streams, std::u16string keyword) {
-    OrFailure<PicturePixels> input = OpenPixels(
-        arguments.input, streams.wholePictures ? PixelsFor::kWhole : PixelsFor::kReading);
-    if (!input.value) {
-        return input.failure;
+InputResult NotFound(InputStatus status, std::string reason, const std::string& input,
+                     bool several) {
+    InputResult result;
+    result.status = status;
+    result.line = several && status != InputStatus::kError ? Named(input) + ": " + reason : reason;
+    result.reason = std::move(reason);
+    return result;
+}
+
+// The outcome of one INPUT that could not be opened or read.
+InputResult FileError(const Failure& failure, std::string reason) {
+    InputResult result;
+    result.status = InputStatus::kError;
+    result.line = failure.text;
+    result.reason = std::move(reason);
+    return result;
+}
+
+// Opens one INPUT for decode or capacity, or says why not.
+OrFailure<PicturePixels> OpenInput(const std::string& input, const CliStreams& streams,
+                                   InputResult& failed) {
+    OrFailure<PicturePixels> opened = OpenPixels(input, PixelsFor::kReading, streams);
+    if (!opened.value) {
+        failed = FileError(opened.failure, opened.failure.reason);
     }
-    CliHost host(input.value->Pixels(), std::move(keyword), {}, streams.decimalSeparator);
+    return opened;
+}
+
+InputResult DecodeOne(const std::string& input, const std::u16string& keyword,
+                      const CliStreams& streams, bool several) {
+    InputResult failed;
+    OrFailure<PicturePixels> opened = OpenInput(input, streams, failed);
+    if (!opened.value) {
+        return failed;
+    }
+    CliHost host(opened.value->Pixels(), keyword, {}, streams.decimalSeparator);
     const DecodeOutcome outcome = DecodeCommand(host);
-    if (auto failure = InputFailure(*input.value, arguments.input)) {
-        return *failure;
+    if (const auto failure = opened.value->Failure()) {
+        return FileError({kFileError, "cannot open " + Named(input) + ": " + *failure}, *failure);
     }
     if (outcome != DecodeOutcome::kTerminatorFound) {
-        return Refusal(host);
+        return NotFound(
+            outcome == DecodeOutcome::kNoMessage ? InputStatus::kNone : InputStatus::kRefused,
+            EncodeUtf8(host.LastDialogText()), input, several);
     }
-    const std::string text = EncodeUtf8(WithUnixLineBreaks(host.MessageText())) + "\n";
-    std::fwrite(text.data(), 1, text.size(), streams.out);
-    return {kSuccess, {}};
+    InputResult result;
+    result.status = InputStatus::kFound;
+    result.message = EncodeUtf8(WithUnixLineBreaks(host.MessageText()));
+    return result;
 }
 
-Failure Capacity(const CliArguments& arguments, CliStreams& streams,
-                 const std::u16string& keyword) {
-    OrFailure<PicturePixels> input = OpenPixels(
-        arguments.input, streams.wholePictures ? PixelsFor::kWhole : PixelsFor::kReading);
-    if (!input.value) {
-        return input.failure;
+InputResult CapacityOne(const std::string& input, const std::u16string& keyword,
+                        const CliStreams& streams, bool several) {
+    InputResult failed;
+    OrFailure<PicturePixels> opened = OpenInput(input, streams, failed);
+    if (!opened.value) {
+        return failed;
     }
-    const SymbolCapacity capacity = MessageCapacity(keyword, input.value->Pixels());
+    const SymbolCapacity capacity = MessageCapacity(keyword, opened.value->Pixels());
     if (!capacity.symbols) {
-        return {kRefused, EncodeUtf8(capacity.refusal)};
+        return NotFound(InputStatus::kRefused, EncodeUtf8(capacity.refusal), input, several);
     }
-    std::fprintf(streams.out, "%" PRIu64 "\n", *capacity.symbols);
-    return {kSuccess, {}};
+    InputResult result;
+    result.status = InputStatus::kFound;
+    result.symbols = capacity.symbols;
+    return result;
+}
+
+int ReadEach(const CliArguments& arguments, CliStreams& streams, const std::u16string& keyword) {
+    std::optional<ResultOutput> out;
+    const bool toFile = arguments.outputFile && !IsStandardStream(*arguments.outputFile);
+    if (toFile) {
+        out.emplace(streams.out, *arguments.outputFile);
+    } else {
+        out.emplace(streams.out);
+    }
+    const std::vector<std::string> inputs =
+        arguments.inputs.empty() ? std::vector<std::string>{arguments.input} : arguments.inputs;
+    const bool several = inputs.size() > 1;
+    const bool decode = arguments.command == CliCommand::kDecode;
+    BatchOptions options;
+    options.json = arguments.json;
+    options.addLineEnd = decode && !toFile && streams.outIsTerminal;
+    const auto run = [&](const std::string& input) {
+        return decode ? DecodeOne(input, keyword, streams, several)
+                      : CapacityOne(input, keyword, streams, several);
+    };
+    return RunBatch(inputs, run, options, *out, streams.err);
+}
+
+// Writes a text that the program gives without a command (--help, --version).
+int WriteText(const std::string& text, CliStreams& streams) {
+    ResultOutput out(streams.out);
+    out.Write(text);
+    if (const auto failure = out.Finish()) {
+        std::fprintf(streams.err, "zarventa-cli: %s\n", failure->c_str());
+        return kFileError;
+    }
+    return kSuccess;
 }
 
 }  // namespace
 
 int RunCli(const CliArguments& arguments, CliStreams& streams) {
     if (arguments.command == CliCommand::kHelp) {
-        std::fputs(UsageText().c_str(), streams.out);
-        return kSuccess;
+        return WriteText(UsageText(), streams);
     }
     if (arguments.command == CliCommand::kVersion) {
-        std::fprintf(streams.out, "zarventa-cli %s\n", kVersion);
-        return kSuccess;
+        return WriteText(std::string("zarventa-cli ") + kVersion + "\n", streams);
     }
     OrFailure<std::u16string> keyword = ReadKeyword(arguments, streams);
     Failure result = keyword.failure;
     if (keyword.value) {
-        switch (arguments.command) {
-            case CliCommand::kEncode:
-                result = Encode(arguments, streams, std::move(*keyword.value));
-                break;
-            case CliCommand::kDecode:
-                result = Decode(arguments, streams, std::move(*keyword.value));
-                break;
-            default:
-                result = Capacity(arguments, streams, *keyword.value);
-                break;
+        if (arguments.command != CliCommand::kEncode) {
+            return ReadEach(arguments, streams, *keyword.value);
         }
+        result = Encode(arguments, streams, std::move(*keyword.value));
     }
     if (result.status != kSuccess) {
         std::fprintf(streams.err, "zarventa-cli: %s\n", result.text.c_str());

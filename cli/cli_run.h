@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/cli_arguments.h"
+#include "files/other_picture_formats.h"
 
 namespace zarventa::cli {
 
@@ -20,11 +21,14 @@ struct CliStreams {
     std::FILE* out = stdout;
     std::FILE* err = stderr;
     bool progressOnErr = false;  // standard error is a terminal
+    bool outIsTerminal = false;  // standard output is a terminal: decode ends its line
     const char* keyFromEnvironment = nullptr;
     std::u16string decimalSeparator = u".";
     // Loads every picture whole, as the window does, even where its file would let the
     // commands read and write single pixels: the tests compare the two ways with it.
     bool wholePictures = false;
+    // The readers of pictures other than bitmaps, asked for only when one needs them.
+    OtherFormatsSource otherFormats;
 };
 
 int RunCli(const CliArguments& arguments, CliStreams& streams);

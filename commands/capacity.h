@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "codec/pixel_access.h"
@@ -13,9 +14,11 @@ namespace zarventa {
 
 struct SymbolCapacity {
     std::optional<std::uint64_t> symbols;
-    std::u16string_view refusal;  // why the keyword gives no walk, when there is no count
+    std::u16string refusal;  // why the keyword gives no walk, when there is no count
 };
 
+// Refuses a keyword exactly as Encode refuses it: one without a step, and one whose walk
+// leaves the picture before even an empty message and its terminator are hidden.
 SymbolCapacity MessageCapacity(std::u16string_view keyword, const PixelAccess& carrier);
 
 }  // namespace zarventa

@@ -7,7 +7,6 @@
 
 #include "bitmap/bitmap_format.h"
 #include "files/posix_file.h"
-#include "files/qt_file_name.h"
 
 namespace zarventa {
 namespace {
@@ -79,21 +78,12 @@ CopyError CopyRows(const FileBytesReader& read, std::uint64_t from, int out, std
     return {};
 }
 
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 }  // namespace
 
-BitmapCopy::StartResult BitmapCopy::Start(const BitmapPixelFile& input, const QString& path) {
-    return StartFile(input, FileNameBytes(path));
-}
-
-BitmapCopy::StartResult BitmapCopy::StartFile(const BitmapPixelFile& input,
-                                              const std::string& path) {
+BitmapCopy::StartResult BitmapCopy::Start(const BitmapPixelFile& input, const std::string& path) {
     FileResult<AtomicReplace> replace = AtomicReplace::Begin(path);
     if (!replace) {
-        return {nullptr, Text(replace.error)};
+        return {nullptr, replace.error};
     }
     std::unique_ptr<BitmapCopy> copy(new BitmapCopy(std::move(*replace.value)));
     const BitmapLayout& in = input.Layout();
@@ -108,10 +98,9 @@ BitmapCopy::StartResult BitmapCopy::StartFile(const BitmapPixelFile& input,
     if (error.error != 0) {
         copy->Cancel();
         if (error.input) {
-            return {nullptr, Text(CannotReadText(error.error)), true};
+            return {nullptr, CannotReadText(error.error), true};
         }
-        return {nullptr,
-                Text(CannotWriteText(error.error == kFileEndedEarly ? ENOSPC : error.error))};
+        return {nullptr, CannotWriteText(error.error == kFileEndedEarly ? ENOSPC : error.error)};
     }
     // The input's rows are ours already: only where they start differs.
     BitmapLayout layout = in;
@@ -120,11 +109,8 @@ BitmapCopy::StartResult BitmapCopy::StartFile(const BitmapPixelFile& input,
     return {std::move(copy), {}};
 }
 
-std::optional<QString> BitmapCopy::Failure() const {
-    if (!pixels_->Failure()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(*pixels_->Failure());
+std::optional<std::string> BitmapCopy::Failure() const {
+    return pixels_->Failure();
 }
 
 void BitmapCopy::Cancel() {
@@ -132,14 +118,13 @@ void BitmapCopy::Cancel() {
     replace_.Cancel();
 }
 
-PictureSaveResult BitmapCopy::Commit() {
-    if (const auto failure = Failure()) {
+FileOutcome BitmapCopy::Commit() {
+    if (auto failure = Failure()) {
         Cancel();
-        return {false, *failure};
+        return FileOutcome::Failed(std::move(*failure));
     }
     pixels_.reset();
-    const FileOutcome done = replace_.Commit();
-    return {done.value.has_value(), Text(done.error)};
+    return replace_.Commit();
 }
 
 }  // namespace zarventa

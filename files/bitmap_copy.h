@@ -6,14 +6,13 @@
 // copy, and Commit puts the file in place as SaveBitmap does. The file is byte for byte
 // the one that SaveBitmap writes for the same pixels.
 
-#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "bitmap/bitmap_pixel_file.h"
 #include "files/atomic_replace.h"
-#include "files/picture_file.h"
+#include "files/file_result.h"
 
 namespace zarventa {
 
@@ -21,24 +20,23 @@ class BitmapCopy {
   public:
     struct StartResult {
         std::unique_ptr<BitmapCopy> copy;
-        QString error;  // when there is no copy: why, as SaveBitmap or LoadPicture says it
+        std::string error;  // when there is no copy: why, as SaveBitmapFile or the readers say it
         // Which file the error is about: the input could not be read, or the output
         // could not be written.
         bool inputFailed = false;
     };
-    static StartResult Start(const BitmapPixelFile& input, const QString& path);
-    // The same, by the bytes of the output's name.
-    static StartResult StartFile(const BitmapPixelFile& input, const std::string& path);
+    // Opens the output by the bytes of its name.
+    static StartResult Start(const BitmapPixelFile& input, const std::string& path);
 
     // The copy's pixels, to read and write.
     PixelAccess& Pixels() { return *pixels_; }
 
     // Why a pixel of the copy could not be read or written, once one could not.
-    std::optional<QString> Failure() const;
+    std::optional<std::string> Failure() const;
 
     // Replaces the file at the path with the copy, unless a pixel could not be read or
     // written; on any failure the file there stays as it was.
-    PictureSaveResult Commit();
+    FileOutcome Commit();
     // Leaves the file at the path as it was.
     void Cancel();
 

@@ -4,6 +4,7 @@
 
 #include "bitmap/bitmap_format.h"
 #include "files/atomic_replace.h"
+#include "files/posix_file.h"
 
 namespace zarventa {
 
@@ -32,6 +33,25 @@ FileOutcome SaveBitmapFile(const CarrierImage& carrier, const std::string& path)
         return FileOutcome::Failed(CannotWriteText(error));  // the new file goes with `replace`
     }
     return replace.value->Commit();
+}
+
+FileOutcome WriteBitmapTo(const CarrierImage& carrier, int fd) {
+    if (carrier.Width() == 0 || carrier.Height() == 0) {
+        return FileOutcome::Failed(NothingToSaveText());
+    }
+    int error = 0;
+    try {
+        WriteBitmap(carrier, [fd, &error](std::span<const std::uint8_t> piece) {
+            error = WriteAll(fd, piece);
+            return error == 0;
+        });
+    } catch (const std::bad_alloc&) {
+        return FileOutcome::Failed("there is not enough memory to save the picture");
+    }
+    if (error != 0) {
+        return FileOutcome::Failed(CannotWriteText(error));
+    }
+    return Succeeded();
 }
 
 }  // namespace zarventa

@@ -13,6 +13,9 @@ namespace zarventa {
 
 FileOutcome SaveBitmapFile(const CarrierImage& carrier, const std::string& path);
 
+// Writes the bitmap to `fd` as it goes (a pipe, say), without the atomic replace.
+FileOutcome WriteBitmapTo(const CarrierImage& carrier, int fd);
+
 // "there is no picture to save", for a carrier without pixels.
 std::string NothingToSaveText();
 

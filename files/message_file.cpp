@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "files/message_text.h"
-#include "files/qt_file_name.h"
 
 namespace zarventa {
 
@@ -30,10 +29,6 @@ MessageFileResult ReadMessageFileBytes(const std::string& path, FileKinds kinds)
         return {std::nullopt, "the file is larger than 16 MiB, far more than any picture holds"};
     }
     return {DecodeMessageBytes(std::span(bytes).first(static_cast<std::size_t>(got))), {}};
-}
-
-MessageFileResult ReadMessageFile(const QString& path, FileKinds kinds) {
-    return ReadMessageFileBytes(FileNameBytes(path), kinds);
 }
 
 }  // namespace zarventa

@@ -2,7 +2,6 @@
 
 // Reads a message file whole as message text.
 
-#include <QString>
 #include <optional>
 #include <string>
 
@@ -19,7 +18,5 @@ struct MessageFileResult {
 // more than that; with FileKinds::kRegularOnly, FIFOs and devices are refused unread.
 MessageFileResult ReadMessageFileBytes(const std::string& path,
                                        FileKinds kinds = FileKinds::kStreamsToo);
-// The same for a name carried as text (qt_file_name.h).
-MessageFileResult ReadMessageFile(const QString& path, FileKinds kinds = FileKinds::kStreamsToo);
 
 }  // namespace zarventa

@@ -1,19 +1,15 @@
 #pragma once
 
-// Which format a picture is saved in, decided by the name it is saved under: ".png" (in
-// any case) is written as PNG, a name of any other picture format is refused, because
-// a lossy format would destroy the hidden message and the others are not written, and
-// every other name is written as a bitmap.
+// The output-name rule (output_name.h) for names carried as Qt's text, and saving by it.
 
 #include <QString>
 #include <optional>
 
 #include "codec/carrier_image.h"
+#include "files/output_name.h"
 #include "files/picture_file.h"
 
 namespace zarventa {
-
-enum class SavedFormat { kBitmap, kPng };
 
 struct OutputFormatChoice {
     // Nothing when the name is refused.

@@ -1,15 +1,9 @@
 #include "files/picture_file.h"
 
-#include <sys/stat.h>
-
 #include <QBuffer>
 #include <QImageReader>
 #include <QStringList>
-#include <array>
-#include <cerrno>
 #include <new>
-#include <string_view>
-#include <vector>
 
 #include "bitmap/bitmap_format.h"
 #include "bitmap/bitmap_layout.h"
@@ -17,6 +11,7 @@
 #include "files/carrier_qimage.h"
 #include "files/pnm_size.h"
 #include "files/qt_file_name.h"
+#include "files/qt_picture_formats.h"
 #include "files/qt_warning_catcher.h"
 
 namespace zarventa {
@@ -25,25 +20,16 @@ namespace {
 struct OtherFormat {
     const char* name;  // as QImageReader names it
     const char* patterns;
-    // The first bytes of every file of the format; '?' stands for any digit 1 to 6.
-    std::string_view signature;
 };
 
 // Formats that Qt reads here without extra plugins. Qt's readers of formats that wrap
 // bitmaps (ICO, CUR) are left out on purpose: bitmaps go through our own reader only.
 constexpr OtherFormat kOtherFormats[] = {
-    {"png", "*.png", "\x89PNG\r\n\x1a\n"},
-    {"jpeg", "*.jpg *.jpeg", "\xff\xd8\xff"},
-    {"ppm", "*.ppm", "P?"},
-    {"pgm", "*.pgm", "P?"},
-    {"pbm", "*.pbm", "P?"},
+    {"png", "*.png"}, {"jpeg", "*.jpg *.jpeg"}, {"ppm", "*.ppm"},
+    {"pgm", "*.pgm"}, {"pbm", "*.pbm"},
 };
 
-// Enough of a file's start to tell whether it can be a picture at all.
-constexpr std::size_t kSignatureBytes = 16;
-
 constexpr int kReaderAllocationLimitMiB = static_cast<int>(CarrierImage::kMaxBytes >> 20);
-constexpr qint64 kSequentialChunkBytes = qint64{1} << 20;
 
 PictureLoadResult Refuse(const QString& why, bool isBitmap = false) {
     PictureLoadResult result;
@@ -53,13 +39,7 @@ PictureLoadResult Refuse(const QString& why, bool isBitmap = false) {
 }
 
 QString NotAPicture() {
-    return QStringLiteral("the file is not a picture that Zarventa can open");
-}
-
-QString TooLargeFile() {
-    return QStringLiteral(
-        "the picture is too large: the file is larger than any picture that "
-        "Zarventa can hold");
+    return QString::fromStdString(NotAPictureText());
 }
 
 // The bitmap reader's words for a picture larger than a carrier may be.
@@ -73,7 +53,7 @@ QString Damaged() {
 }
 
 QString NotEnoughMemory() {
-    return QStringLiteral("there is not enough memory to open the picture");
+    return QString::fromStdString(NotEnoughMemoryText());
 }
 
 bool IsOtherFormat(const QByteArray& format) {
@@ -83,35 +63,6 @@ bool IsOtherFormat(const QByteArray& format) {
     }
     for (const OtherFormat& other : kOtherFormats) {
         if (name == other.name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool HasSignature(std::span<const std::uint8_t> bytes, std::string_view signature) {
-    if (bytes.size() < signature.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < signature.size(); ++i) {
-        const bool matches = signature[i] == '?'
-                                 ? bytes[i] >= '1' && bytes[i] <= '6'
-                                 : bytes[i] == static_cast<std::uint8_t>(signature[i]);
-        if (!matches) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether the file's first bytes are those of a picture that can be opened: anything
-// else is refused before the rest is read.
-bool MayBeAPicture(std::span<const std::uint8_t> start) {
-    if (IsBitmapSignature(start)) {
-        return true;
-    }
-    for (const OtherFormat& other : kOtherFormats) {
-        if (HasSignature(start, other.signature)) {
             return true;
         }
     }
@@ -212,79 +163,12 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     return result;
 }
 
-// Whether the file is still the one whose size and time were taken when it was opened.
-bool Unchanged(int fd, const struct stat& before) {
-    struct stat now {};
-    return ::fstat(fd, &now) == 0 && now.st_size == before.st_size &&
-           now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
-}
-
-QString ChangedWhileRead() {
-    return QString::fromStdString(CannotReadText(kFileEndedEarly));
-}
-
-// A regular file: refused by its size or its first bytes before the rest is read; a
-// bitmap read straight into its carrier, anything else read whole for Qt's readers.
-PictureLoadResult LoadRegularFile(const OpenedFile& file) {
-    const int fd = file.fd.Get();
-    struct stat before {};
-    if (::fstat(fd, &before) != 0) {
-        return Refuse(QString::fromStdString(CannotReadText(errno)));
-    }
-    if (file.size > static_cast<std::uint64_t>(kLargestPictureFileBytes)) {
-        return Refuse(TooLargeFile());
-    }
-    std::array<std::uint8_t, kSignatureBytes> start{};
-    const auto startSize =
-        static_cast<std::size_t>(std::min<std::uint64_t>(file.size, start.size()));
-    if (const int error = ReadAllAt(fd, std::span(start).first(startSize), 0)) {
-        return Refuse(QString::fromStdString(CannotReadText(error)));
-    }
-    if (!MayBeAPicture(std::span(start).first(startSize))) {
-        return Refuse(NotAPicture());
-    }
+PictureLoadResult FromCore(PictureFileLoad loaded) {
     PictureLoadResult result;
-    if (IsBitmapSignature(start)) {
-        result = FromBitmapRead(ReadBitmapFile(file.size, DescriptorReader(fd)));
-    } else {
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size));
-        if (const int error = ReadAllAt(fd, bytes, 0)) {
-            return Refuse(QString::fromStdString(CannotReadText(error)));
-        }
-        result = ReadOtherPicture(bytes);
-    }
-    if (!Unchanged(fd, before)) {
-        return Refuse(ChangedWhileRead(), result.isBitmap);
-    }
+    result.carrier = std::move(loaded.carrier);
+    result.isBitmap = loaded.isBitmap;
+    result.error = QString::fromStdString(loaded.error);
     return result;
-}
-
-// A pipe or a device, which has no size: refused by its first bytes, else read in
-// pieces up to the size of the largest picture file.
-PictureLoadResult LoadStream(const OpenedFile& file) {
-    std::vector<std::uint8_t> bytes(kSignatureBytes);
-    std::int64_t got = ReadUpTo(file.fd.Get(), bytes);
-    if (got < 0) {
-        return Refuse(QString::fromStdString(CannotReadText(errno)));
-    }
-    bytes.resize(static_cast<std::size_t>(got));
-    if (!MayBeAPicture(bytes)) {
-        return Refuse(NotAPicture());
-    }
-    while (got > 0) {
-        const std::size_t held = bytes.size();
-        if (held > static_cast<std::uint64_t>(kLargestPictureFileBytes)) {
-            return Refuse(TooLargeFile());
-        }
-        bytes.resize(held + static_cast<std::size_t>(kSequentialChunkBytes));
-        got = ReadUpTo(file.fd.Get(), std::span(bytes).subspan(held));
-        if (got < 0) {
-            return Refuse(QString::fromStdString(CannotReadText(errno)));
-        }
-        bytes.resize(held + static_cast<std::size_t>(got));
-    }
-    return LoadPictureFromBytes(bytes);
 }
 
 }  // namespace
@@ -294,19 +178,11 @@ PictureLoadResult LoadPicture(const QString& path, FileKinds kinds) {
 }
 
 PictureLoadResult LoadPictureFile(const std::string& path, FileKinds kinds) {
-    const FileResult<OpenedFile> opened = OpenForReading(path, kinds);
-    if (!opened) {
-        return Refuse(QString::fromStdString(opened.error));
-    }
-    return LoadOpenedPicture(*opened.value);
+    return FromCore(LoadPictureFile(path, kinds, QtPictureFormatsLookup));
 }
 
 PictureLoadResult LoadOpenedPicture(const OpenedFile& file) {
-    try {
-        return file.regular ? LoadRegularFile(file) : LoadStream(file);
-    } catch (const std::bad_alloc&) {
-        return Refuse(NotEnoughMemory());
-    }
+    return FromCore(LoadOpenedPictureFile(file, QtPictureFormatsLookup));
 }
 
 PictureLoadResult LoadPictureFromBytes(std::span<const std::uint8_t> bytes) {

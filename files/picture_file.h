@@ -14,6 +14,7 @@
 #include <string>
 
 #include "codec/carrier_image.h"
+#include "files/picture_file_load.h"  // kLargestPictureFileBytes
 #include "files/posix_file.h"
 
 namespace zarventa {
@@ -33,17 +34,12 @@ struct PictureSaveResult {
     QString error;  // when not saved: why, starting in lower case without a full stop
 };
 
-// The largest file that LoadPicture reads: the largest bitmap that a carrier of the
-// greatest size could come from (4 bytes for each of its pixels), with room for headers
-// and a colour table.
-inline constexpr std::int64_t kLargestPictureFileBytes =
-    static_cast<std::int64_t>(CarrierImage::kMaxBytes) + (std::int64_t{1} << 20);
-
-// Opens the file by the bytes of its name, refuses one larger than
-// kLargestPictureFileBytes, and one whose first bytes are those of no picture that can
-// be opened, before reading the rest; reads a bitmap straight into its carrier, and
-// goes on as LoadPictureFromBytes for the others. A file that changes while it is read
-// is refused. With FileKinds::kRegularOnly, FIFOs and devices are refused unread.
+// LoadPictureFile of picture_file_load.h with Qt's readers for the other formats: opens
+// the file by the bytes of its name, refuses one larger than kLargestPictureFileBytes, and one
+// whose first bytes are those of no picture that can be opened, before reading the rest; reads a
+// bitmap straight into its carrier, and goes on as LoadPictureFromBytes for the others. A file that
+// changes while it is read is refused. With FileKinds::kRegularOnly, FIFOs and devices are refused
+// unread.
 PictureLoadResult LoadPictureFile(const std::string& path,
                                   FileKinds kinds = FileKinds::kStreamsToo);
 // The same for a file already opened by OpenForReading.

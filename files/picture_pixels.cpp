@@ -4,14 +4,13 @@
 
 #include "bitmap/bitmap_format.h"
 #include "bitmap/bitmap_layout.h"
-#include "files/picture_file.h"
+#include "files/picture_file_load.h"
 #include "files/posix_file.h"
-#include "files/qt_file_name.h"
 
 namespace zarventa {
 namespace {
 
-PicturePixelsResult FromLoaded(PictureLoadResult loaded) {
+PicturePixelsResult FromLoaded(PictureFileLoad loaded) {
     if (!loaded.carrier) {
         return {std::nullopt, loaded.error};
     }
@@ -24,43 +23,40 @@ PixelAccess& PicturePixels::Pixels() {
     return std::visit([](auto& pixels) -> PixelAccess& { return pixels; }, pixels_);
 }
 
-std::optional<QString> PicturePixels::Failure() const {
+std::optional<std::string> PicturePixels::Failure() const {
     const BitmapPixelFile* file = File();
-    if (file == nullptr || !file->Failure()) {
+    if (file == nullptr) {
         return std::nullopt;
     }
-    return QString::fromStdString(*file->Failure());
+    return file->Failure();
 }
 
-PicturePixelsResult OpenPicturePixels(const QString& path, PixelsFor purpose) {
-    return OpenPicturePixelsFile(FileNameBytes(path), purpose);
-}
-
-PicturePixelsResult OpenPicturePixelsFile(const std::string& path, PixelsFor purpose) {
+PicturePixelsResult OpenPicturePixels(const std::string& path, PixelsFor purpose,
+                                      const OtherFormatsSource& other) {
     // Anything but a plain bitmap file of a readable size goes the whole way, which says
     // what is wrong with it in its own words.
     FileResult<OpenedFile> opened = OpenForReading(path, FileKinds::kStreamsToo);
     if (!opened) {
-        return {std::nullopt, QString::fromStdString(opened.error)};
+        return {std::nullopt, opened.error};
     }
     OpenedFile& file = *opened.value;
     if (purpose == PixelsFor::kWhole || !file.regular ||
         file.size > static_cast<std::uint64_t>(kLargestPictureFileBytes)) {
-        return FromLoaded(LoadOpenedPicture(file));
+        return FromLoaded(LoadOpenedPictureFile(file, other));
     }
     const FileBytesReader read = DescriptorReader(file.fd.Get());
     std::array<std::uint8_t, 2> start{};
     if (file.size < start.size() || read(0, start) != 0 || !IsBitmapSignature(start)) {
-        return FromLoaded(LoadOpenedPicture(file));
+        return FromLoaded(LoadOpenedPictureFile(file, other));
     }
     const BitmapFileLayout headers = ReadBitmapFileLayout(file.size, read);
     if (!headers.layout) {
-        return {std::nullopt, QString::fromStdString(headers.error)};
+        return {std::nullopt, headers.error};
     }
     const bool fits = purpose == PixelsFor::kReading ? ReadsPixelByPixel(*headers.layout)
                                                      : HoldsEncodedRows(*headers.layout, read);
     if (!fits) {
-        return FromLoaded(LoadOpenedPicture(file));
+        return FromLoaded(LoadOpenedPictureFile(file, other));
     }
     return {PicturePixels(BitmapPixelFile(*headers.layout, ReaderOwning(std::move(file.fd)))), {}};
 }

@@ -2,16 +2,16 @@
 
 // A picture opened for a walk over its pixels. A bitmap whose pixels can be read one by
 // one (ReadsPixelByPixel) stays in its file, and only the pixels that the walk visits
-// are read; any other picture is loaded whole, as LoadPicture loads it. Both give the
+// are read; any other picture is loaded whole, as LoadPictureFile loads it. Both give the
 // same pixels and the same refusals in the same words.
 
-#include <QString>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "bitmap/bitmap_pixel_file.h"
 #include "codec/carrier_image.h"
+#include "files/other_picture_formats.h"
 
 namespace zarventa {
 
@@ -23,9 +23,10 @@ class PicturePixels {
     PixelAccess& Pixels();
     // The whole picture, when it was loaded; nothing when it is read from its file.
     const CarrierImage* Loaded() const { return std::get_if<CarrierImage>(&pixels_); }
+    CarrierImage* Loaded() { return std::get_if<CarrierImage>(&pixels_); }
     const BitmapPixelFile* File() const { return std::get_if<BitmapPixelFile>(&pixels_); }
     // Why a pixel could not be read from the file, once one could not.
-    std::optional<QString> Failure() const;
+    std::optional<std::string> Failure() const;
 
   private:
     std::variant<CarrierImage, BitmapPixelFile> pixels_;
@@ -33,8 +34,8 @@ class PicturePixels {
 
 struct PicturePixelsResult {
     std::optional<PicturePixels> pixels;
-    // When there are no pixels: what went wrong, as LoadPicture says it.
-    QString error;
+    // When there are no pixels: what went wrong, as LoadPictureFile says it.
+    std::string error;
 };
 
 enum class PixelsFor {
@@ -43,9 +44,9 @@ enum class PixelsFor {
     kWhole,    // every picture loaded whole
 };
 
-// Opens the file by the bytes of its name.
-PicturePixelsResult OpenPicturePixelsFile(const std::string& path, PixelsFor purpose);
-// The same for a name carried as text (qt_file_name.h).
-PicturePixelsResult OpenPicturePixels(const QString& path, PixelsFor purpose);
+// Opens the file by the bytes of its name; `other` reads the formats other than bitmaps,
+// when a picture needs it.
+PicturePixelsResult OpenPicturePixels(const std::string& path, PixelsFor purpose,
+                                      const OtherFormatsSource& other);
 
 }  // namespace zarventa

@@ -88,6 +88,24 @@ std::int64_t ReadUpTo(int fd, std::span<std::uint8_t> into) {
     return static_cast<std::int64_t>(done);
 }
 
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (wrote == 0) {
+            return EIO;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return 0;
+}
+
 std::string CannotReadText(const std::string& why) {
     return "the file cannot be read: " + why;
 }

@@ -62,6 +62,10 @@ FileBytesReader ReaderOwning(FileDescriptor fd);
 // errno set.
 std::int64_t ReadUpTo(int fd, std::span<std::uint8_t> into);
 
+// write() of all the bytes to a stream (a pipe, say), resumed after a signal or a short
+// transfer: 0 or the errno of the failure.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes);
+
 // Which files a reader takes: a window takes regular files only, since a FIFO or a
 // device may never end or never answer; the command line also takes a pipe or a
 // device (its start still has to look like a picture).

@@ -28,6 +28,7 @@
 #include "cli/cli_run.h"
 #include "files/picture_file.h"
 #include "files/picture_pixels.h"
+#include "files/qt_picture_formats.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -101,6 +102,7 @@ Outcome Run(bool whole, const cli::CliArguments& arguments) {
     streams.out = out.File();
     streams.err = err.File();
     streams.wholePictures = whole;
+    streams.otherFormats = QtPictureFormatsLookup;
     Outcome outcome;
     outcome.status = cli::RunCli(arguments, streams);
     outcome.out = out.Text();
@@ -113,11 +115,12 @@ Outcome Run(bool whole, const cli::CliArguments& arguments) {
 
 void CheckSamePixels(const std::string& path) {
     const QString file = QString::fromStdString(path);
-    PicturePixelsResult fromFile = OpenPicturePixels(file, PixelsFor::kReading);
+    PicturePixelsResult fromFile =
+        OpenPicturePixels(path, PixelsFor::kReading, QtPictureFormatsLookup);
     const PictureLoadResult loaded = LoadPicture(file);
     Check(fromFile.pixels.has_value() == loaded.carrier.has_value(), "both ways open the file");
     if (!loaded.carrier) {
-        Check(fromFile.error == loaded.error, "both ways refuse in the same words");
+        Check(fromFile.error == loaded.error.toStdString(), "both ways refuse in the same words");
         return;
     }
     PixelAccess& pixels = fromFile.pixels->Pixels();

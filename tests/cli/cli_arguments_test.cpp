@@ -31,6 +31,18 @@ TEST(CliArguments, AcceptsTheDocumentedForms) {
     EXPECT_EQ(capacity.arguments->command, CliCommand::kCapacity);
     EXPECT_FALSE(capacity.arguments->key);
 
+    const auto several = Parse({"decode", "--json", "--output", "o.txt", "a.bmp", "-", "c.bmp"});
+    ASSERT_TRUE(several.arguments) << several.error;
+    EXPECT_TRUE(several.arguments->json);
+    EXPECT_EQ(several.arguments->outputFile, "o.txt");
+    EXPECT_EQ(several.arguments->inputs, (std::vector<std::string>{"a.bmp", "-", "c.bmp"}));
+
+    const auto piped = Parse({"encode", "--message", "hi", "--format", "bmp", "-", "-"});
+    ASSERT_TRUE(piped.arguments) << piped.error;
+    EXPECT_EQ(piped.arguments->input, "-");
+    EXPECT_EQ(piped.arguments->output, "-");
+    EXPECT_EQ(piped.arguments->format, "bmp");
+
     EXPECT_EQ(Parse({"--help"}).arguments->command, CliCommand::kHelp);
     EXPECT_EQ(Parse({"decode", "-h"}).arguments->command, CliCommand::kHelp);
     EXPECT_EQ(Parse({"--version"}).arguments->command, CliCommand::kVersion);
@@ -42,7 +54,13 @@ TEST(CliArguments, RefusesWhatItCannotMeanWithAReason) {
         {"hide", "a.bmp"},
         {"encode", "in.bmp"},
         {"decode"},
-        {"decode", "a.bmp", "b.bmp"},
+        {"encode", "a.bmp", "b.bmp", "c.bmp"},
+        {"decode", "-", "-"},
+        {"encode", "-", "out.bmp"},  // the message would come from standard input too
+        {"encode", "--message-file", "-", "-", "out.bmp"},
+        {"decode", "--message-file", "m", "a.bmp"},
+        {"decode", "--format", "bmp", "a.bmp"},
+        {"encode", "--json", "--message", "m", "in.bmp", "out.bmp"},
         {"decode", "--message", "hi", "a.bmp"},
         {"decode", "--key"},
         {"decode", "--key", "a", "--key", "b", "in.bmp"},

@@ -80,15 +80,15 @@ TEST_F(CliEndToEnd, MessagesComeBackFromEveryInput) {
         QByteArray decoded;
     };
     const Case cases[] = {
-        {{"--message", "Hello, world!"}, {}, {}, {}, "Hello, world!\n"},
+        {{"--message", "Hello, world!"}, {}, {}, {}, "Hello, world!"},
         {{"--message-file", messageFile},
          {},
          {"--key", "Secret"},
          {},
-         "First line\nsecond line\nthird\n\n"},
-        {{}, "from standard input\n", {"--key-file", keyFile}, {}, "from standard input\n\n"},
-        {{"--message-file", utf16File}, {}, {}, {}, "UTF-16\n!\n"},
-        {{"--message=two\nlines"}, {}, {}, "Zarventa", "two\nlines\n"},
+         "First line\nsecond line\nthird\n"},
+        {{}, "from standard input\n", {"--key-file", keyFile}, {}, "from standard input\n"},
+        {{"--message-file", utf16File}, {}, {}, {}, "UTF-16\n!"},
+        {{"--message=two\nlines"}, {}, {}, "Zarventa", "two\nlines"},
     };
     for (const Case& c : cases) {
         const QString output = Path("out.bmp");
@@ -108,8 +108,8 @@ TEST_F(CliEndToEnd, MessagesComeBackFromEveryInput) {
 TEST_F(CliEndToEnd, DefaultKeywordMatchesTheWindowAndTheEnvironment) {
     const QString output = Path("out.bmp");
     ASSERT_EQ(Cli({"encode", "--message", "defaults", picture_, output}).status, 0);
-    EXPECT_EQ(Cli({"decode", output}, {}, "Tamik").out, "defaults\n");
-    EXPECT_EQ(Cli({"decode", "--key", "Tamik", output}).out, "defaults\n");
+    EXPECT_EQ(Cli({"decode", output}, {}, "Tamik").out, "defaults");
+    EXPECT_EQ(Cli({"decode", "--key", "Tamik", output}).out, "defaults");
 }
 
 TEST_F(CliEndToEnd, WritesTheSamePixelsAsTheCommandsInTheWindow) {
@@ -141,7 +141,7 @@ TEST_F(CliEndToEnd, OutputMayBeTheInputAndOtherFormatsAreRead) {
     ASSERT_EQ(Cli({"encode", "--message", "x", png, output}).status, 0);
     EXPECT_TRUE(LoadPicture(output).isBitmap);
     ASSERT_EQ(Cli({"encode", "--message", "in place", picture_, picture_}).status, 0);
-    EXPECT_EQ(Cli({"decode", picture_}).out, "in place\n");
+    EXPECT_EQ(Cli({"decode", picture_}).out, "in place");
 }
 
 TEST_F(CliEndToEnd, APngOutputHoldsThePixelsOfTheBitmapOutputAndDecodes) {
@@ -155,7 +155,7 @@ TEST_F(CliEndToEnd, APngOutputHoldsThePixelsOfTheBitmapOutputAndDecodes) {
     ASSERT_TRUE(fromPng.carrier);
     EXPECT_FALSE(fromPng.isBitmap);
     EXPECT_EQ(*fromPng.carrier, *LoadPicture(bitmap).carrier);
-    EXPECT_EQ(Cli({"decode", png}).out, "same pixels\n");
+    EXPECT_EQ(Cli({"decode", png}).out, "same pixels");
     QString why;
     const std::optional<CarrierImage> pillow = testing::DecodeWithPillow(png, &why);
     ASSERT_TRUE(pillow) << why.toStdString();
@@ -249,8 +249,16 @@ TEST_F(CliEndToEnd, CapacityCountsTheWalksPositionsInsideThePicture) {
     EXPECT_EQ(Cli({"capacity", "--key", "aalg", picture_}).out, "1197\n");  // step 7
     // Step 1241: 41, 82, ... 1189 lie inside, then the walk leaves the picture for good.
     EXPECT_EQ(Cli({"capacity", "--key", "abcr", picture_}).out, "26\n");
-    EXPECT_EQ(Cli({"capacity", "--key", "dddd", picture_}).out, "0\n");   // step 6851
-    EXPECT_EQ(Cli({"capacity", "--key", "daBaa", picture_}).out, "0\n");  // step -1
+    // A keyword that no message can be hidden with is refused in encode's words.
+    for (const char* key : {"dddd", "daBaa"}) {  // steps 6851 and -1
+        const CliRun capacity = Cli({"capacity", "--key", key, picture_});
+        const CliRun encode =
+            Cli({"encode", "--key", key, "--message", "", picture_, Path("x.bmp")});
+        EXPECT_EQ(capacity.status, 3) << key;
+        EXPECT_TRUE(capacity.out.isEmpty()) << key;
+        EXPECT_EQ(capacity.err, encode.err) << key;
+        EXPECT_TRUE(capacity.err.contains("cannot be used with this picture")) << key;
+    }
 }
 
 TEST_F(CliEndToEnd, HelpWarnsThatTheKeyOptionIsVisible) {

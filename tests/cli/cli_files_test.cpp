@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "bitmap/bitmap_format.h"
-#include "files/bitmap_save.h"
 #include "codec/testing/noisy_carrier.h"
+#include "files/bitmap_save.h"
 
 extern char** environ;
 
@@ -108,7 +108,7 @@ TEST_F(CliFiles, NamesThatAreNotUtf8AreOpenedAndWrittenByTheirOwnBytes) {
         ASSERT_TRUE(std::filesystem::is_regular_file(output));
         const CliRun decode = Cli({"decode", output});
         EXPECT_EQ(decode.status, 0) << decode.err;
-        EXPECT_EQ(decode.out, message + "\n");
+        EXPECT_EQ(decode.out, message);
     }
     // Nothing was written under a name of U+FFFD.
     EXPECT_FALSE(std::filesystem::exists(Path("lat1\xEF\xBF\xBD.bmp")));
@@ -179,7 +179,7 @@ TEST_F(CliFiles, ReplacingAnotherUsersPictureKeepsItsOwnerGroupAndMode) {
         EXPECT_EQ(status.st_gid, nobody->pw_gid);
         EXPECT_EQ(status.st_mode & 07777, mode);
         EXPECT_TRUE(std::filesystem::is_symlink(Path("link.bmp")));
-        EXPECT_EQ(Cli({"decode", theirs}).out, "kept\n");
+        EXPECT_EQ(Cli({"decode", theirs}).out, "kept");
         std::filesystem::remove(Path("link.bmp"));
     }
 }

@@ -22,6 +22,7 @@
 #include "commands/testing/fake_host.h"
 #include "files/picture_file.h"
 #include "files/picture_pixels.h"
+#include "files/qt_picture_formats.h"
 #include "tests/bitmap/bitmap_builder.h"
 #include "tests/support/test_files.h"
 
@@ -73,6 +74,7 @@ class PixelPaths : public ::testing::Test {
         streams.out = std::tmpfile();
         streams.err = std::tmpfile();
         streams.wholePictures = whole;
+        streams.otherFormats = QtPictureFormatsLookup;
         const QString output = QString::fromStdString(arguments.output);
         if (!output.isEmpty() && arguments.output != arguments.input) {
             QFile::remove(output);
@@ -111,11 +113,12 @@ class PixelPaths : public ::testing::Test {
     // The pixels the walk would read from the file equal those of the loaded picture.
     static void ExpectSamePixels(const QString& picture) {
         SCOPED_TRACE(picture.toStdString());
-        PicturePixelsResult fromFile = OpenPicturePixels(picture, PixelsFor::kReading);
+        PicturePixelsResult fromFile = OpenPicturePixels(
+            QFile::encodeName(picture).toStdString(), PixelsFor::kReading, QtPictureFormatsLookup);
         const PictureLoadResult loaded = LoadPicture(picture);
         ASSERT_EQ(fromFile.pixels.has_value(), loaded.carrier.has_value());
         if (!loaded.carrier) {
-            EXPECT_EQ(fromFile.error, loaded.error);
+            EXPECT_EQ(fromFile.error, loaded.error.toStdString());
             return;
         }
         PixelAccess& pixels = fromFile.pixels->Pixels();
@@ -289,7 +292,7 @@ TEST_F(PixelPaths, MessagesHiddenInEveryExactKindReadBack) {
         const Outcome decoded =
             Run(false, {CliCommand::kDecode, "Tamik", {}, {}, {}, file.toStdString(), {}});
         EXPECT_EQ(decoded.status, cli::kSuccess) << name.toStdString() << " " << decoded;
-        EXPECT_EQ(decoded.out, "Hidden in every kind of bitmap.\n") << name.toStdString();
+        EXPECT_EQ(decoded.out, "Hidden in every kind of bitmap.") << name.toStdString();
     }
 }
 
@@ -301,8 +304,10 @@ TEST_F(PixelPaths, WhichPicturesAreReadInPlace) {
         const QString file = Write(name + ".bmp", BuildBitmap(bitmap));
         const bool inPlace = !name.startsWith(QStringLiteral("pal8_short_table"));
         const bool copied = name.startsWith(QStringLiteral("rgb24_")) && !name.contains("top_down");
-        PicturePixelsResult reading = OpenPicturePixels(file, PixelsFor::kReading);
-        PicturePixelsResult copying = OpenPicturePixels(file, PixelsFor::kCopying);
+        PicturePixelsResult reading =
+            OpenPicturePixels(file.toStdString(), PixelsFor::kReading, QtPictureFormatsLookup);
+        PicturePixelsResult copying =
+            OpenPicturePixels(file.toStdString(), PixelsFor::kCopying, QtPictureFormatsLookup);
         ASSERT_TRUE(reading.pixels && copying.pixels) << name.toStdString();
         EXPECT_EQ(reading.pixels->File() != nullptr, inPlace) << name.toStdString();
         EXPECT_EQ(copying.pixels->File() != nullptr, copied) << name.toStdString();
@@ -313,8 +318,12 @@ TEST_F(PixelPaths, WhichPicturesAreReadInPlace) {
     padded.height = 2;
     padded.pixels = std::vector<std::uint8_t>(24, 0x11);
     const QString file = Write(QStringLiteral("padding.bmp"), BuildBitmap(padded));
-    EXPECT_EQ(OpenPicturePixels(file, PixelsFor::kReading).pixels->File() != nullptr, true);
-    EXPECT_EQ(OpenPicturePixels(file, PixelsFor::kCopying).pixels->File(), nullptr);
+    EXPECT_EQ(OpenPicturePixels(file.toStdString(), PixelsFor::kReading, QtPictureFormatsLookup)
+                      .pixels->File() != nullptr,
+              true);
+    EXPECT_EQ(OpenPicturePixels(file.toStdString(), PixelsFor::kCopying, QtPictureFormatsLookup)
+                  .pixels->File(),
+              nullptr);
     ExpectSameOutcomes(file);
 }
 
@@ -352,7 +361,7 @@ TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
     EXPECT_EQ(Run(false, encode), whole);
     ASSERT_TRUE(SaveBitmap(*LoadPicture(QString::fromStdString(output)).carrier, input).saved);
     const CliArguments decode{CliCommand::kDecode, "Tamik", {}, {}, {}, input.toStdString(), {}};
-    EXPECT_EQ(Run(false, decode).out, message + "y\n");
+    EXPECT_EQ(Run(false, decode).out, message + "y");
     EXPECT_EQ(Run(false, decode), Run(true, decode));
 }
 
@@ -361,12 +370,13 @@ TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
 TEST_F(PixelPaths, FileThatShrinksWhileReadIsAFileError) {
     const QString file = Path(QStringLiteral("shrinks.bmp"));
     ASSERT_TRUE(SaveBitmap(CarrierWithMessage(40, 30), file).saved);
-    PicturePixelsResult opened = OpenPicturePixels(file, PixelsFor::kReading);
+    PicturePixelsResult opened =
+        OpenPicturePixels(file.toStdString(), PixelsFor::kReading, QtPictureFormatsLookup);
     ASSERT_TRUE(opened.pixels && opened.pixels->File());
     ASSERT_EQ(::truncate(file.toLocal8Bit().constData(), 100), 0);
     EXPECT_EQ(opened.pixels->Pixels().ColourAtIndex(40 * 30 - 1), kInvalidColour);
     ASSERT_TRUE(opened.pixels->Failure());
-    EXPECT_TRUE(opened.pixels->Failure()->startsWith(QStringLiteral("the file cannot be read: ")));
+    EXPECT_TRUE(opened.pixels->Failure()->starts_with("the file cannot be read: "));
 }
 
 }  // namespace

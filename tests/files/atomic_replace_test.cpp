@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "codec/testing/noisy_carrier.h"
 #include "files/bitmap_save.h"
 #include "files/picture_file.h"
-#include "codec/testing/noisy_carrier.h"
 
 namespace zarventa {
 namespace {

@@ -14,13 +14,14 @@
 #include <string>
 
 #include "bitmap/bitmap_format.h"
+#include "codec/testing/noisy_carrier.h"
 #include "files/bitmap_copy.h"
 #include "files/bitmap_save.h"
 #include "files/message_file.h"
 #include "files/picture_file.h"
 #include "files/picture_pixels.h"
 #include "files/posix_file.h"
-#include "codec/testing/noisy_carrier.h"
+#include "files/qt_picture_formats.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {
@@ -73,7 +74,7 @@ TEST_F(FileReading, AnEndlessDeviceIsRefusedByItsFirstBytes) {
         SCOPED_TRACE(device);
         EXPECT_EQ(LoadPictureFile(device).error.toStdString(),
                   "the file is not a picture that Zarventa can open");
-        EXPECT_EQ(OpenPicturePixelsFile(device, PixelsFor::kReading).error.toStdString(),
+        EXPECT_EQ(OpenPicturePixels(device, PixelsFor::kReading, QtPictureFormatsLookup).error,
                   "the file is not a picture that Zarventa can open");
     }
 }
@@ -115,14 +116,14 @@ TEST_F(FileReading, AnInputCutShortWhileItIsCopiedIsBlamedAndTheOutputStaysAsItW
     ASSERT_TRUE(SaveBitmapFile(testing::NoisyCarrier(300, 200, 5), Path("in.bmp")));
     ASSERT_TRUE(SaveBitmapFile(testing::NoisyCarrier(3, 2, 6), Path("out.bmp")));
     const std::vector<std::uint8_t> before = EncodeBitmap(testing::NoisyCarrier(3, 2, 6));
-    PicturePixelsResult input = OpenPicturePixelsFile(Path("in.bmp"), PixelsFor::kCopying);
-    ASSERT_TRUE(input.pixels && input.pixels->File()) << input.error.toStdString();
+    PicturePixelsResult input =
+        OpenPicturePixels(Path("in.bmp"), PixelsFor::kCopying, QtPictureFormatsLookup);
+    ASSERT_TRUE(input.pixels && input.pixels->File()) << input.error;
     ASSERT_EQ(::truncate(Path("in.bmp").c_str(), 1000), 0);
-    const BitmapCopy::StartResult copy =
-        BitmapCopy::StartFile(*input.pixels->File(), Path("out.bmp"));
+    const BitmapCopy::StartResult copy = BitmapCopy::Start(*input.pixels->File(), Path("out.bmp"));
     EXPECT_FALSE(copy.copy);
     EXPECT_TRUE(copy.inputFailed);
-    EXPECT_EQ(copy.error.toStdString(), "the file cannot be read: it changed while it was read");
+    EXPECT_EQ(copy.error, "the file cannot be read: it changed while it was read");
     const PictureLoadResult out = LoadPictureFile(Path("out.bmp"));
     ASSERT_TRUE(out.carrier);
     EXPECT_EQ(EncodeBitmap(*out.carrier), before);

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "codec/testing/noisy_carrier.h"
 #include "files/picture_file.h"
 #include "tests/support/carrier_matchers.h"
-#include "codec/testing/noisy_carrier.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {
@@ -33,6 +33,17 @@ TEST_P(OutputFormatForNameTest, ChoosesByTheExtension) {
         EXPECT_TRUE(
             choice.refusal.endsWith(QStringLiteral("choose a name ending in .png or .bmp")));
     }
+    // The command line asks by the name's bytes, and must hear the same.
+    const OutputNameChoice byBytes = OutputFormatForFileName(c.name);
+    EXPECT_EQ(byBytes.format, c.format);
+    EXPECT_EQ(byBytes.refusal, choice.refusal.toStdString());
+}
+
+TEST(OutputFormatForFileName, NamesThatAreNotUtf8ChooseByTheirExtensionToo) {
+    EXPECT_EQ(OutputFormatForFileName("/tmp/caf\xE9.png").format, SavedFormat::kPng);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/\xFF\xFE.bmp").format, SavedFormat::kBitmap);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/\xFF.JPG").format, std::nullopt);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/a.\xE9png").format, SavedFormat::kBitmap);
 }
 
 INSTANTIATE_TEST_SUITE_P(

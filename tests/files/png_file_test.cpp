@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
+#include "codec/testing/noisy_carrier.h"
 #include "files/picture_file.h"
 #include "tests/support/carrier_matchers.h"
 #include "tests/support/external_decoders.h"
-#include "codec/testing/noisy_carrier.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {

@@ -77,6 +77,7 @@ QString IconPath(int size) {
 TEST_F(InstallTest, PutsEveryFileWhereTheDesktopLooks) {
     QStringList files{u"bin/zarventa"_s,
                       u"bin/zarventa-cli"_s,
+                      QStringLiteral(ZARVENTA_PICTURE_MODULE),
                       u"share/zarventa/HowToUse.txt"_s,
                       u"share/zarventa/License.txt"_s,
                       u"share/applications/org.zarventa.Zarventa.desktop"_s,
@@ -190,6 +191,21 @@ TEST_F(InstallTest, TheInstalledCommandLineProgramRuns) {
     const ProgramRun version = RunProgram(Installed(u"bin/zarventa-cli"_s), {u"--version"_s});
     EXPECT_EQ(version.exitCode, 0) << version.output.toStdString();
     EXPECT_TRUE(version.output.contains(u"1.60"_s)) << version.output.toStdString();
+}
+
+// Qt's picture readers are in a module of the program's own, found from where the
+// program is installed: a PNG reads under any prefix.
+TEST_F(InstallTest, TheInstalledCommandLineProgramReadsOtherFormatsThroughItsModule) {
+    EXPECT_TRUE(QFileInfo(Installed(QStringLiteral(ZARVENTA_PICTURE_MODULE))).isFile());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(u"picture.png"_s);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(png));
+    const ProgramRun capacity = RunProgram(Installed(u"bin/zarventa-cli"_s), {u"capacity"_s, png});
+    EXPECT_EQ(capacity.exitCode, 0) << capacity.output.toStdString();
+    EXPECT_EQ(capacity.output.trimmed(), u"297"_s);
 }
 
 }  // namespace

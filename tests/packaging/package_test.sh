@@ -62,11 +62,13 @@ listing=$(dpkg-deb --contents "$deb")
 owners=$(awk '{print $2}' <<<"$listing" | sort -u)
 expect_equal owners "$owners" root/root
 paths=$(awk '{print $6}' <<<"$listing")
-outside=$(grep -vE '^\./(usr/)?$|^\./usr/(bin|share)/' <<<"$paths" | grep -vE '^\./usr/$')
-[[ -z "$outside" ]] || fail "files outside /usr/bin and /usr/share: $outside"
+outside=$(grep -vE '^\./(usr/)?$|^\./usr/(bin|share)/|^\./usr/lib/([^/]+/)?(zarventa/)?$' \
+    <<<"$paths" | grep -vE '^\./usr/lib/[^/]+/zarventa/zarventa-pictures\.so$' | grep -vE '^\./usr/$')
+[[ -z "$outside" ]] || fail "files outside /usr/bin, /usr/share and the picture module: $outside"
 grep -q '/usr/local' <<<"$paths" && fail "files in /usr/local"
 expected_files=(
     usr/bin/zarventa usr/bin/zarventa-cli
+    "$(grep -oE 'usr/lib/[^/]+/zarventa/zarventa-pictures\.so$' <<<"$paths")"
     usr/share/zarventa/HowToUse.txt usr/share/zarventa/License.txt
     usr/share/applications/org.zarventa.Zarventa.desktop
     usr/share/metainfo/org.zarventa.Zarventa.metainfo.xml
@@ -95,6 +97,14 @@ expect_equal "zarventa --version" "$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PL
 for program in zarventa zarventa-cli; do
     file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
+module=$(find "$root/usr/lib" -name zarventa-pictures.so)
+[[ -n "$module" ]] || fail "the package has no picture module"
+file "$module" | grep -q ', stripped' || fail "the picture module is not stripped"
+# zarventa-cli links no Qt itself; it reads a PNG through its module.
+readelf -d "$root/usr/bin/zarventa-cli" | grep -q 'NEEDED.*Qt' && fail "zarventa-cli links Qt"
+expect_equal "zarventa-cli capacity of a PNG" \
+    "$("$root/usr/bin/zarventa-cli" capacity "$root/usr/share/icons/hicolor/16x16/apps/zarventa.png")" \
+    "61"
 
 # The icons have the sizes of their folders.
 for size in "${sizes[@]}"; do

@@ -1,13 +1,14 @@
 #include "ui/window/file_commands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <utility>
 
-#include "files/message_file.h"
 #include "files/output_format.h"
 #include "files/picture_file.h"
 #include "files/qt_file_name.h"
+#include "files/qt_message_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_dialogs.h"
 #include "ui/window/file_command_window.h"

@@ -1,0 +1,209 @@
+#include "files/picture_file_load.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "bitmap/bitmap_format.h"
+#include "bitmap/bitmap_layout.h"
+
+namespace zarventa {
+namespace {
+
+// The first bytes of every file of the other formats; '?' stands for any digit 1 to 6.
+constexpr std::string_view kOtherSignatures[] = {
+    "\x89PNG\r\n\x1a\n",  // PNG
+    "\xff\xd8\xff",       // JPEG
+    "P?",                 // PBM, PGM, PPM
+};
+
+// Enough of a file's start to tell whether it can be a picture at all.
+constexpr std::size_t kSignatureBytes = 16;
+
+constexpr std::size_t kSequentialChunkBytes = std::size_t{1} << 20;
+
+PictureFileLoad Refuse(std::string why, bool isBitmap = false) {
+    PictureFileLoad result;
+    result.isBitmap = isBitmap;
+    result.error = std::move(why);
+    return result;
+}
+
+bool HasSignature(std::span<const std::uint8_t> bytes, std::string_view signature) {
+    if (bytes.size() < signature.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < signature.size(); ++i) {
+        const bool matches = signature[i] == '?'
+                                 ? bytes[i] >= '1' && bytes[i] <= '6'
+                                 : bytes[i] == static_cast<std::uint8_t>(signature[i]);
+        if (!matches) {
+            return false;
+        }
+    }
+    return true;
+}
+
+PictureFileLoad FromBitmapRead(BitmapReadResult read) {
+    if (!read.carrier) {
+        return Refuse(std::move(read.error), true);
+    }
+    PictureFileLoad result;
+    result.carrier = std::move(read.carrier);
+    result.isBitmap = true;
+    return result;
+}
+
+PictureFileLoad ReadOtherPicture(std::span<const std::uint8_t> bytes,
+                                 const OtherFormatsSource& other) {
+    const OtherFormatsLookup formats = other ? other() : OtherFormatsLookup{};
+    if (formats.formats == nullptr) {
+        return Refuse(formats.error.empty() ? NotAPictureText() : formats.error);
+    }
+    OtherPictureRead read = formats.formats->Read(bytes);
+    PictureFileLoad result;
+    result.carrier = std::move(read.carrier);
+    result.error = std::move(read.error);
+    return result;
+}
+
+// Whether the file is still the one whose size and time were taken when it was opened.
+bool Unchanged(int fd, const struct stat& before) {
+    struct stat now {};
+    return ::fstat(fd, &now) == 0 && now.st_size == before.st_size &&
+           now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+}
+
+// A regular file: refused by its size or its first bytes before the rest is read; a
+// bitmap read straight into its carrier, anything else read whole for the other formats.
+PictureFileLoad LoadRegularFile(const OpenedFile& file, const OtherFormatsSource& other) {
+    const int fd = file.fd.Get();
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) {
+        return Refuse(CannotReadText(errno));
+    }
+    if (file.size > static_cast<std::uint64_t>(kLargestPictureFileBytes)) {
+        return Refuse(TooLargeFileText());
+    }
+    std::array<std::uint8_t, kSignatureBytes> start{};
+    const auto startSize =
+        static_cast<std::size_t>(std::min<std::uint64_t>(file.size, start.size()));
+    if (const int error = ReadAllAt(fd, std::span(start).first(startSize), 0)) {
+        return Refuse(CannotReadText(error));
+    }
+    if (!MayBeAPicture(std::span(start).first(startSize))) {
+        return Refuse(NotAPictureText());
+    }
+    PictureFileLoad result;
+    if (IsBitmapSignature(start)) {
+        result = FromBitmapRead(ReadBitmapFile(file.size, DescriptorReader(fd)));
+    } else {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size));
+        if (const int error = ReadAllAt(fd, bytes, 0)) {
+            return Refuse(CannotReadText(error));
+        }
+        result = ReadOtherPicture(bytes, other);
+    }
+    if (!Unchanged(fd, before)) {
+        return Refuse(CannotReadText(kFileEndedEarly), result.isBitmap);
+    }
+    return result;
+}
+
+// A pipe or a device, which has no size: refused by its first bytes, else read in
+// pieces up to the size of the largest picture file.
+PictureFileLoad LoadStream(int fd, const OtherFormatsSource& other) {
+    std::vector<std::uint8_t> bytes(kSignatureBytes);
+    std::int64_t got = ReadUpTo(fd, bytes);
+    if (got < 0) {
+        return Refuse(CannotReadText(errno));
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    if (!MayBeAPicture(bytes)) {
+        return Refuse(NotAPictureText());
+    }
+    while (got > 0) {
+        const std::size_t held = bytes.size();
+        if (held > static_cast<std::uint64_t>(kLargestPictureFileBytes)) {
+            return Refuse(TooLargeFileText());
+        }
+        bytes.resize(held + kSequentialChunkBytes);
+        got = ReadUpTo(fd, std::span(bytes).subspan(held));
+        if (got < 0) {
+            return Refuse(CannotReadText(errno));
+        }
+        bytes.resize(held + static_cast<std::size_t>(got));
+    }
+    return LoadPictureBytes(bytes, other);
+}
+
+}  // namespace
+
+std::string NotAPictureText() {
+    return "the file is not a picture that Zarventa can open";
+}
+
+std::string TooLargeFileText() {
+    return "the picture is too large: the file is larger than any picture that Zarventa can "
+           "hold";
+}
+
+std::string NotEnoughMemoryText() {
+    return "there is not enough memory to open the picture";
+}
+
+bool MayBeAPicture(std::span<const std::uint8_t> start) {
+    if (IsBitmapSignature(start)) {
+        return true;
+    }
+    for (const std::string_view signature : kOtherSignatures) {
+        if (HasSignature(start, signature)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PictureFileLoad LoadPictureFile(const std::string& path, FileKinds kinds,
+                                const OtherFormatsSource& other) {
+    const FileResult<OpenedFile> opened = OpenForReading(path, kinds);
+    if (!opened) {
+        return Refuse(opened.error);
+    }
+    return LoadOpenedPictureFile(*opened.value, other);
+}
+
+PictureFileLoad LoadOpenedPictureFile(const OpenedFile& file, const OtherFormatsSource& other) {
+    try {
+        return file.regular ? LoadRegularFile(file, other) : LoadStream(file.fd.Get(), other);
+    } catch (const std::bad_alloc&) {
+        return Refuse(NotEnoughMemoryText());
+    }
+}
+
+PictureFileLoad LoadPictureFromDescriptor(int fd, const OtherFormatsSource& other) {
+    try {
+        return LoadStream(fd, other);
+    } catch (const std::bad_alloc&) {
+        return Refuse(NotEnoughMemoryText());
+    }
+}
+
+PictureFileLoad LoadPictureBytes(std::span<const std::uint8_t> bytes,
+                                 const OtherFormatsSource& other) {
+    try {
+        if (IsBitmapSignature(bytes)) {
+            return FromBitmapRead(ReadBitmap(bytes));
+        }
+        return ReadOtherPicture(bytes, other);
+    } catch (const std::bad_alloc&) {
+        return Refuse(NotEnoughMemoryText());
+    }
+}
+
+}  // namespace zarventa

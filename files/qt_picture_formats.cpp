@@ -1,0 +1,52 @@
+#include "files/qt_picture_formats.h"
+
+#include <QFile>
+
+#include "files/atomic_replace.h"
+#include "files/picture_file.h"
+#include "files/png_file.h"
+#include "files/qt_file_name.h"
+
+namespace zarventa {
+namespace {
+
+FileOutcome FromSave(const PictureSaveResult& saved) {
+    if (!saved.saved) {
+        return FileOutcome::Failed(saved.error.toStdString());
+    }
+    return Succeeded();
+}
+
+class QtFormats final : public OtherPictureFormats {
+  public:
+    OtherPictureRead Read(std::span<const std::uint8_t> bytes) const override {
+        PictureLoadResult loaded = LoadPictureFromBytes(bytes);
+        return {std::move(loaded.carrier), loaded.error.toStdString()};
+    }
+
+    FileOutcome SavePng(const CarrierImage& carrier, const std::string& path) const override {
+        return FromSave(zarventa::SavePng(carrier, FileNameQString(path)));
+    }
+
+    FileOutcome WritePng(const CarrierImage& carrier, int fd) const override {
+        QFile file;
+        if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                       QFileDevice::DontCloseHandle)) {
+            return FileOutcome::Failed(CannotWriteText(file.errorString().toStdString()));
+        }
+        return FromSave(SavePngTo(carrier, file));
+    }
+};
+
+}  // namespace
+
+const OtherPictureFormats& QtPictureFormats() {
+    static const QtFormats formats;
+    return formats;
+}
+
+OtherFormatsLookup QtPictureFormatsLookup() {
+    return {&QtPictureFormats(), {}};
+}
+
+}  // namespace zarventa
