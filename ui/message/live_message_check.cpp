@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "ui/message/message_box_pieces.h"
 #include "ui/message/message_box_text.h"
 #include "ui/picture/picture_view.h"
 #include "ui/window/window_command_host.h"
@@ -105,7 +106,8 @@ void LiveMessageCheck::ShowMarks(const std::u16string& message, const MessageMar
         ends.push_back(mark.start);
         ends.push_back(mark.start + mark.length);
     }
-    const std::vector<int> inBox = DocumentPositionsOf(message, ends);
+    const std::vector<int> inBox =
+        DocumentPositionsOf(message, ends, PieceBreaksOf(*messageBox_.document()));
     shown_.clear();
     for (std::size_t i = 0; i < marks.kept.size(); ++i) {
         shown_.push_back({marks.kept[i], inBox[2 * i], inBox[2 * i + 1]});
