@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -54,7 +55,8 @@ std::u16string Message(std::size_t mebibytes, bool lines) {
 
 // A carrier that takes the whole message with the default keyword.
 CarrierImage CarrierFor(const std::u16string& message) {
-    for (int side = 1024;; side += 64) {
+    for (auto side = static_cast<int>(std::sqrt(static_cast<double>(message.size() + 3)));;
+         side += 16) {
         CarrierImage carrier(side, side);
         if (!FirstEncodeRefusal(u"Tamik", message, carrier)) {
             return carrier;

@@ -37,13 +37,19 @@ class PieceBreakWalk {
 }  // namespace
 
 std::u16string MessageFromDocument(const QTextDocument& document) {
+    std::u16string message;
+    MessageFromDocument(document, message);
+    return message;
+}
+
+void MessageFromDocument(const QTextDocument& document, std::u16string& message) {
     // toPlainText would also turn no-break spaces into spaces.
     const QString raw = document.toRawText();
     const std::u16string_view text(reinterpret_cast<const char16_t*>(raw.utf16()),
                                    static_cast<std::size_t>(raw.size()));
     const std::vector<int> pieceBreaks = PieceBreaksOf(document);
     PieceBreakWalk pieceBreak(pieceBreaks);
-    std::u16string message;
+    message.clear();
     message.reserve(text.size() + text.size() / 16);
     std::size_t runStart = 0;
     const auto breakAt = [&](std::size_t i) {
@@ -71,7 +77,6 @@ std::u16string MessageFromDocument(const QTextDocument& document) {
         }
     }
     message.append(text.substr(runStart));
-    return message;
 }
 
 QString DocumentTextOf(std::u16string_view message) {

@@ -17,6 +17,9 @@ namespace zarventa {
 // The document's text with each line or paragraph break as CR LF, and without the breaks
 // between the pieces of a long line. Nothing else is changed: a no-break space stays one.
 std::u16string MessageFromDocument(const QTextDocument& document);
+// The same into `message`, whose storage is used again: for a long message, a fresh one
+// at every keystroke costs more than the copy itself.
+void MessageFromDocument(const QTextDocument& document, std::u16string& message);
 
 // The text to put into the box; the box turns CR LF, and a CR or LF alone, into one
 // break each.

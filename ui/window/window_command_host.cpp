@@ -99,7 +99,8 @@ void WindowCommandHost::TakeMessageFromBox() {
     if (writingBox_) {
         return;
     }
-    message_.TakeFromBox(MessageFromDocument(*widgets_.messageBox->document()));
+    MessageFromDocument(*widgets_.messageBox->document(), fromBox_);
+    message_.TakeFromBox(fromBox_);
     boxText_ = message_.Text();
     widgets_.lengthCounter->setText(QString::number(message_.Length()));
 }

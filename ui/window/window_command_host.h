@@ -96,6 +96,8 @@ class WindowCommandHost final : public CommandHost {
     std::u16string boxText_;
     // What it showed when the running command began.
     std::u16string runStartText_;
+    // Storage for the box's text, used again at every keystroke.
+    std::u16string fromBox_;
     EncodingProgress progress_;
     bool captionPending_ = false;
     bool abandoned_ = false;
