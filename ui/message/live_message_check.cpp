@@ -11,6 +11,7 @@
 #include "files/qt_conversions.h"
 #include "ui/access/contrast.h"
 #include "ui/message/marks_description.h"
+#include "ui/message/message_box_pieces.h"
 #include "ui/message/message_box_text.h"
 #include "ui/message/message_mirror.h"
 #include "ui/picture/picture_document.h"
@@ -99,7 +100,8 @@ void LiveMessageCheck::ShowMarks(const std::u16string& message, const MessageMar
         ends.push_back(mark.start);
         ends.push_back(mark.start + mark.length);
     }
-    const std::vector<int> inBox = DocumentPositionsOf(message, ends);
+    const std::vector<int> inBox =
+        DocumentPositionsOf(message, ends, PieceBreaksOf(*messageBox_.document()));
     shown_.clear();
     for (std::size_t i = 0; i < marks.kept.size(); ++i) {
         shown_.push_back({marks.kept[i], inBox[2 * i], inBox[2 * i + 1]});

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+class QKeyEvent;
 class QMimeData;
 
 namespace zarventa {
@@ -23,6 +24,10 @@ class MessageBox final : public QPlainTextEdit {
   protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    // A long line is held in pieces (message_box_pieces.h): a copy leaves their breaks
+    // out, and keys act as though they were not there.
+    QMimeData* createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace zarventa

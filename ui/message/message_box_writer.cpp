@@ -1,89 +1,94 @@
 #include "ui/message/message_box_writer.h"
 
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+
+#include "ui/message/message_box_pieces.h"
+#include "ui/message/message_box_text.h"
 
 namespace zarventa {
 namespace {
 
-// The whole text of `document` replaced by `text` as one edit.
-void ReplaceAsOneEdit(QTextDocument& document, const QString& text) {
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    if (text.isEmpty()) {
-        cursor.removeSelectedText();
-    } else {
-        cursor.insertText(text);
+// `shown`[start, shownEnd) becomes `text`[start, textEnd); the rest is the same.
+struct Difference {
+    std::size_t start = 0;
+    std::size_t shownEnd = 0;
+    std::size_t textEnd = 0;
+};
+
+Difference DifferenceOf(std::u16string_view shown, std::u16string_view text) {
+    const std::size_t shorter = std::min(shown.size(), text.size());
+    std::size_t start = static_cast<std::size_t>(
+        std::mismatch(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(shorter),
+                      text.begin())
+            .first -
+        shown.begin());
+    // A CR LF pair is one character in the box: the stretch takes it whole.
+    if (start > 0 && shown[start - 1] == u'\r') {
+        --start;
     }
-    cursor.endEditBlock();
+    std::size_t same = 0;
+    while (same < shorter - start &&
+           shown[shown.size() - 1 - same] == text[text.size() - 1 - same]) {
+        ++same;
+    }
+    if (same > 0 && shown[shown.size() - same] == u'\n') {
+        --same;
+    }
+    return {start, shown.size() - same, text.size() - same};
 }
 
 }  // namespace
 
-MessageBoxWriter::MessageBoxWriter(QPlainTextEdit& box)
-    : box_(box), userDocument_(NewDocument()), runDocument_(NewDocument()) {
-    box_.setDocument(userDocument_);
-}
-
-QTextDocument* MessageBoxWriter::NewDocument() {
-    // Children of the box itself, not of its text control, which deletes its own documents
-    // when another one is shown.
-    auto* document = new QTextDocument(&box_);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
-    document->setDefaultFont(box_.font());
-    document->setDocumentMargin(box_.document()->documentMargin());
-    return document;
-}
-
-void MessageBoxWriter::Write(const QString& text) {
-    if (running_) {
-        // Nobody undoes what a run shows on its way: the quickest write will do.
-        box_.setPlainText(text);
-        return;
+void MessageBoxWriter::Write(std::u16string_view shown, std::u16string_view text) {
+    if (shown != text) {
+        const Difference difference = DifferenceOf(shown, text);
+        QTextDocument& document = *box_.document();
+        const std::vector<int> ends = DocumentPositionsOf(
+            shown, {difference.start, difference.shownEnd}, PieceBreaksOf(document));
+        QTextCursor cursor(&document);
+        if (runWrote_) {
+            cursor.joinPreviousEditBlock();
+        } else {
+            cursor.beginEditBlock();
+        }
+        cursor.setPosition(ends[0]);
+        cursor.setPosition(ends[1], QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        InsertInPieces(cursor,
+                       text.substr(difference.start, difference.textEnd - difference.start));
+        cursor.endEditBlock();
+        runWrote_ = running_;
     }
-    ReplaceAsOneEdit(*userDocument_, text);
-    // As when a box's whole text is set, the caret stands at the start.
     box_.moveCursor(QTextCursor::Start);
 }
 
 void MessageBoxWriter::BeginRun() {
-    if (running_) {
-        return;
-    }
-    runDocument_->setDefaultFont(box_.font());
-    runDocument_->setPlainText(userDocument_->toRawText());
-    const QTextCursor shown = box_.textCursor();
-    const int anchor = shown.anchor();
-    const int position = shown.position();
-    box_.setDocument(runDocument_);
-    QTextCursor cursor(runDocument_);
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    box_.setTextCursor(cursor);
     running_ = true;
+    runWrote_ = false;
 }
 
-void MessageBoxWriter::EndRun() {
+void MessageBoxWriter::EndRun(bool textAsBefore) {
     if (!running_) {
         return;
     }
     running_ = false;
-    const QTextCursor shown = box_.textCursor();
-    const int anchor = shown.anchor();
-    const int position = shown.position();
-    const QString text = runDocument_->toRawText();
-    box_.setDocument(userDocument_);
-    if (userDocument_->toRawText() != text) {
-        ReplaceAsOneEdit(*userDocument_, text);
+    if (runWrote_ && textAsBefore) {
+        const QTextCursor shown = box_.textCursor();
+        const int anchor = shown.anchor();
+        const int position = shown.position();
+        QTextDocument& document = *box_.document();
+        document.undo();
+        document.clearUndoRedoStacks(QTextDocument::RedoStack);
+        const int end = std::max(0, document.characterCount() - 1);
+        QTextCursor cursor(&document);
+        cursor.setPosition(std::min(anchor, end));
+        cursor.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+        box_.setTextCursor(cursor);
     }
-    runDocument_->clear();
-    QTextCursor cursor(userDocument_);
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    box_.setTextCursor(cursor);
+    runWrote_ = false;
 }
 
 }  // namespace zarventa

@@ -1,37 +1,34 @@
 #pragma once
 
 // Writes into the message box what the user did not type, without taking the user's undo
-// history away (setting a box's whole text clears it). While nothing runs, each such
-// change is one edit that Ctrl+Z undoes. While a command runs, the box shows a document
-// of the run's own, written as often as the command wants; when the run ends, the user's
-// document comes back and takes the run's net change as one edit, or none when the text
-// is as before (as after an Encode).
+// history away (setting a box's whole text clears it). Only the stretch that differs from
+// what the box shows is written, so a write costs what changed, not the whole message.
+// While nothing runs, each write is one edit that Ctrl+Z undoes. The writes of a
+// command's run make one edit together: the user's history takes the run's net change as
+// one step, and none when the run leaves the text as it found it (as an Encode does):
+// that edit is then taken back whole.
 
-#include <QString>
+#include <string_view>
 
 class QPlainTextEdit;
-class QTextDocument;
 
 namespace zarventa {
 
 class MessageBoxWriter {
   public:
-    // Gives the box a document that the writer keeps (the box's own one would be deleted
-    // by the box when the run's document is shown).
-    explicit MessageBoxWriter(QPlainTextEdit& box);
+    explicit MessageBoxWriter(QPlainTextEdit& box) : box_(box) {}
 
-    // Replaces the box's text.
-    void Write(const QString& text);
+    // Replaces `shown`, the text that the box shows now, by `text`; both have CR LF line
+    // breaks. As when a box's whole text is set, the caret stands at the start.
+    void Write(std::u16string_view shown, std::u16string_view text);
     void BeginRun();
-    void EndRun();
+    // `textAsBefore`: the box shows the text that it showed when the run began.
+    void EndRun(bool textAsBefore);
 
   private:
-    QTextDocument* NewDocument();
-
     QPlainTextEdit& box_;
-    QTextDocument* userDocument_;
-    QTextDocument* runDocument_;
     bool running_ = false;
+    bool runWrote_ = false;
 };
 
 }  // namespace zarventa

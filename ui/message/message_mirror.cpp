@@ -33,8 +33,8 @@ void MessageMirror::Select(std::size_t start, std::size_t length) {
     selectionPending_ = true;
 }
 
-void MessageMirror::TakeFromBox(std::u16string text) {
-    text_ = std::move(text);
+void MessageMirror::TakeFromBox(std::u16string& text) {
+    text_.swap(text);
     textPending_ = false;
 }
 

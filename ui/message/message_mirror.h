@@ -35,7 +35,8 @@ class MessageMirror {
     void MarkTextShown() { textPending_ = false; }
     void MarkSelectionShown() { selectionPending_ = false; }
     // Takes the box's own text after the user edited it: nothing is pending then.
-    void TakeFromBox(std::u16string text);
+    // `text` gets the storage of the text before, to be used again.
+    void TakeFromBox(std::u16string& text);
 
   private:
     void TextReplaced();

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <limits>
 
@@ -12,14 +13,15 @@
 #include "files/qt_conversions.h"
 #include "platform/event_yield.h"
 #include "platform/message_dialogs.h"
+#include "ui/message/message_box_pieces.h"
 #include "ui/message/message_box_text.h"
 #include "ui/picture/picture_document.h"
 
 namespace zarventa {
 namespace {
 
-// A long message makes the box slow to take new text (it lays out the whole
-// paragraph). During a run the box is then refreshed only after the command has had
+// A long message makes the box slower to take new text (a write compares and maps the
+// whole text). During a run the box is then refreshed only after the command has had
 // this many times the last refresh's cost to itself, which bounds what the refreshes
 // take from the run to about a tenth. A short message is still refreshed at every
 // hand-over of events.
@@ -95,7 +97,8 @@ void WindowCommandHost::TakeMessageFromBox() {
     if (writingBox_) {
         return;
     }
-    message_.TakeFromBox(MessageFromDocument(*widgets_.messageBox->document()));
+    MessageFromDocument(*widgets_.messageBox->document(), fromBox_);
+    message_.TakeFromBox(fromBox_);
     boxText_ = message_.Text();
     widgets_.lengthCounter->setText(QString::number(message_.Length()));
 }
@@ -105,16 +108,16 @@ void WindowCommandHost::ShowAll() {
 }
 
 void WindowCommandHost::BeginRun() {
-    writingBox_ = true;
+    runStartText_ = boxText_;
     boxWriter_.BeginRun();
-    writingBox_ = false;
 }
 
 void WindowCommandHost::EndRun() {
     ShowAll();
     writingBox_ = true;
-    boxWriter_.EndRun();
+    boxWriter_.EndRun(boxText_ == runStartText_);
     writingBox_ = false;
+    runStartText_ = {};
 }
 
 void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
@@ -151,7 +154,7 @@ void WindowCommandHost::ShowMessage() {
     QElapsedTimer cost;
     cost.start();
     writingBox_ = true;
-    boxWriter_.Write(DocumentTextOf(message_.Text()));
+    boxWriter_.Write(boxText_, message_.Text());
     writingBox_ = false;
     boxText_ = message_.Text();
     message_.MarkTextShown();
@@ -162,10 +165,12 @@ void WindowCommandHost::ShowMessage() {
 void WindowCommandHost::ShowSelection() {
     const std::u16string& text = message_.Text();
     const MessageSelection selection = message_.Selection();
-    QTextCursor cursor(widgets_.messageBox->document());
-    cursor.setPosition(DocumentPositionOf(text, selection.start));
-    cursor.setPosition(DocumentPositionOf(text, selection.start + selection.length),
-                       QTextCursor::KeepAnchor);
+    QTextDocument& document = *widgets_.messageBox->document();
+    const std::vector<int> ends = DocumentPositionsOf(
+        text, {selection.start, selection.start + selection.length}, PieceBreaksOf(document));
+    QTextCursor cursor(&document);
+    cursor.setPosition(ends[0]);
+    cursor.setPosition(ends[1], QTextCursor::KeepAnchor);
     widgets_.messageBox->setTextCursor(cursor);
     message_.MarkSelectionShown();
 }

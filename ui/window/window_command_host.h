@@ -73,8 +73,8 @@ class WindowCommandHost final : public CommandHost {
     void TakeMessageFromBox();
     // Brings everything on screen up to date with what a command left.
     void ShowAll();
-    // Around a command's run: the message box shows the run's text in a document of the
-    // run's own, and the user's undo history takes the run's net change as one step.
+    // Around a command's run: the user's undo history takes the run's net change as one
+    // step.
     void BeginRun();
     void EndRun();
     // The program is ending: a running command stops at its next yield.
@@ -97,6 +97,10 @@ class WindowCommandHost final : public CommandHost {
     MessageBoxWriter boxWriter_;
     // What the message box shows, in the mirror's form.
     std::u16string boxText_;
+    // What it showed when the running command began.
+    std::u16string runStartText_;
+    // Storage for the box's text, used again at every keystroke.
+    std::u16string fromBox_;
     EncodingProgress progress_;
     bool captionPending_ = false;
     bool abandoned_ = false;

@@ -1,0 +1,199 @@
+// A long message of one paragraph against the same text in short lines, in the real
+// window on Qt's offscreen platform:
+//   build/bench/long_message_bench --benchmark_repetitions=3
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// (one command line). The arguments are the message's size in MiB of characters and
+// its shape: 0 one paragraph, 1 lines of 70 characters.
+// EncodeStart: from Encode Message to the first hand-over of events (the first
+// caption); its exit_ms counter is the time from Exit, chosen then, to the window being
+// gone.
+// Keystroke: a typed character and its Backspace in the middle of the message, each
+// shown, with the length counter and the live checks following.
+// Exit: closing the idle window with the message in it until the window is gone.
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "commands/encode_refusal.h"
+#include "platform/testing/fake_platform.h"
+#include "platform/throttled_event_yield.h"
+#include "ui/window/main_window.h"
+#include "ui/window/window_command_host.h"
+
+namespace zarventa {
+namespace {
+
+std::u16string Message(std::size_t mebibytes, bool lines) {
+    const std::u16string words = u"Meet me at the old mill at noon and bring the papers ";
+    const std::size_t length = mebibytes << 20U;
+    std::u16string message;
+    message.reserve(length);
+    std::size_t lineLength = 0;
+    while (message.size() < length) {
+        message += words;
+        lineLength += words.size();
+        if (lines && lineLength >= 70) {
+            message += u"\r\n";
+            lineLength = 0;
+        }
+    }
+    message.resize(length);
+    if (message.back() == u'\r') {
+        message.back() = u'x';
+    }
+    return message;
+}
+
+// A carrier that takes the whole message with the default keyword.
+CarrierImage CarrierFor(const std::u16string& message) {
+    for (auto side = static_cast<int>(std::sqrt(static_cast<double>(message.size() + 3)));;
+         side += 16) {
+        CarrierImage carrier(side, side);
+        if (!FirstEncodeRefusal(u"Tamik", message, carrier)) {
+            return carrier;
+        }
+    }
+}
+
+// The real yield; at its first hand-over it notes the time and chooses Exit.
+class ExitAtFirstHandOver final : public EventYield {
+  public:
+    explicit ExitAtFirstHandOver(QElapsedTimer& clock) : clock_(clock) {}
+    bool Due() override { return inner_.Due(); }
+    void ProcessPending() override {
+        if (!firstHandOverNs_) {
+            firstHandOverNs_ = clock_.nsecsElapsed();
+            if (window_ != nullptr) {
+                window_->Actions().exit->trigger();
+            }
+        }
+        inner_.ProcessPending();
+    }
+
+    MainWindow* window_ = nullptr;
+    std::optional<qint64> firstHandOverNs_;
+
+  private:
+    ThrottledEventYield inner_;
+    QElapsedTimer& clock_;
+};
+
+double Ms(qint64 ns) {
+    return static_cast<double>(ns) / 1e6;
+}
+
+void EncodeStart(benchmark::State& state) {
+    const std::u16string message =
+        Message(static_cast<std::size_t>(state.range(0)), state.range(1) == 1);
+    const CarrierImage carrier = CarrierFor(message);
+    testing::FakePlatform platform;
+    double startMs = 0;
+    double exitMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QElapsedTimer clock;
+        ExitAtFirstHandOver eventYield(clock);
+        auto window = std::make_unique<MainWindow>(PlatformServices{
+            platform.messageDialogs, platform.fileDialogs, eventYield, platform.documentViewer});
+        eventYield.window_ = window.get();
+        window->show();
+        window->ShowPicture(carrier);
+        window->Host().ReplaceMessage(message);
+        QApplication::processEvents();
+        state.ResumeTiming();
+
+        clock.start();
+        window->Actions().encode->trigger();
+        window.reset();
+        const qint64 endNs = clock.nsecsElapsed();
+
+        state.PauseTiming();
+        if (!eventYield.firstHandOverNs_) {
+            state.SkipWithError("the encode handed no events over");
+            break;
+        }
+        startMs += Ms(*eventYield.firstHandOverNs_);
+        exitMs += Ms(endNs - *eventYield.firstHandOverNs_);
+        state.ResumeTiming();
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["start_ms"] = startMs / runs;
+    state.counters["exit_ms"] = exitMs / runs;
+}
+
+// A shown window holding the message, the caret in its middle.
+class WindowWithMessage {
+  public:
+    explicit WindowWithMessage(const std::u16string& message)
+        : window_(std::make_unique<MainWindow>(platform_.Services())) {
+        window_->show();
+        window_->Host().ReplaceMessage(message);
+        box_ = window_->findChild<QPlainTextEdit*>(QStringLiteral("rtbMsg"));
+        box_->setFocus();
+        QTextCursor middle(box_->document());
+        middle.setPosition(box_->document()->characterCount() / 2);
+        box_->setTextCursor(middle);
+        QApplication::processEvents();
+    }
+
+    QPlainTextEdit& Box() { return *box_; }
+    // Closes the window as Exit does and deletes it.
+    void Exit() {
+        window_->Actions().exit->trigger();
+        QApplication::processEvents();
+        window_.reset();
+    }
+
+  private:
+    testing::FakePlatform platform_;
+    std::unique_ptr<MainWindow> window_;
+    QPlainTextEdit* box_ = nullptr;
+};
+
+void Keystroke(benchmark::State& state) {
+    WindowWithMessage window(
+        Message(static_cast<std::size_t>(state.range(0)), state.range(1) == 1));
+    for (auto _ : state) {
+        QTest::keyClick(&window.Box(), Qt::Key_A);
+        QApplication::processEvents();
+        QTest::keyClick(&window.Box(), Qt::Key_Backspace);
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+
+void Exit(benchmark::State& state) {
+    const std::u16string message =
+        Message(static_cast<std::size_t>(state.range(0)), state.range(1) == 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<WindowWithMessage>(message);
+        state.ResumeTiming();
+        window->Exit();
+    }
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"MiB", "lines"})->Unit(benchmark::kMillisecond);
+    for (const int mebibytes : {1, 16}) {
+        for (const int lines : {0, 1}) {
+            benchmark->Args({mebibytes, lines});
+        }
+    }
+}
+
+BENCHMARK(EncodeStart)->Apply(Sizes)->Iterations(1);
+BENCHMARK(Keystroke)->Apply(Sizes)->MinTime(0.5);
+BENCHMARK(Exit)->Apply(Sizes)->Iterations(1);
+
+}  // namespace
+}  // namespace zarventa
