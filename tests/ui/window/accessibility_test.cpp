@@ -7,8 +7,8 @@
 #include <QTextDocument>
 #include <functional>
 
-#include "commands/encode_refusal.h"
 #include "codec/testing/noisy_carrier.h"
+#include "commands/encode_refusal.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_window.h"

@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QToolTip>
 
-#include "commands/dialog_texts.h"
 #include "codec/testing/noisy_carrier.h"
+#include "commands/dialog_texts.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_window.h"
