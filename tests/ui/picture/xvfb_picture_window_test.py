@@ -75,6 +75,15 @@ def wait_for_window(desktop, program, condition, what, seconds=20):
     raise Finding(f"no {what} within {seconds} s: {[w.title for w in desktop.windows()]}")
 
 
+def wait_until(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.1)
+    return False
+
+
 def screenshot(desktop, window):
     """The window's pixels as rows of (red, green, blue)."""
     image = desktop.root.get_image(window.x, window.y, window.width, window.height, X.ZPixmap,
@@ -124,7 +133,12 @@ def check(cli, desktop, sandbox, program, folder):
     desktop.type_text(MESSAGE)
     desktop.press("ctrl+e")
     wait_for_window(desktop, program, lambda w: w.dialog, "Encode's dialog")
-    desktop.press("Return")
+    # A key pressed in the moment the dialog is mapped may still reach the main window,
+    # which has the focus until the dialog takes it: press again while the dialog stands.
+    for _ in range(5):
+        desktop.press("Return")
+        if wait_until(lambda: not any(w.dialog for w in desktop.windows()), seconds=2):
+            break
     wait_for_window(desktop, program, lambda w: w.title.startswith("Encoding:") and not w.dialog,
                     "main window after the Encode")
     time.sleep(0.5)
