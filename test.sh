@@ -2,8 +2,8 @@
 # Builds Zarventa with its tests and runs the whole suite through CTest, headless: the
 # format of every C++ source (clang-format), then every test but clang-tidy under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then everything in the normal build,
-# clang-tidy over its sources, and last each fuzzer for a short time (fuzz/run.sh;
-# FUZZ_SECONDS, 10 by default, 0 skips it). ZARVENTA_LINT=0 skips clang-tidy.
+# and last each fuzzer for a short time (fuzz/run.sh; FUZZ_SECONDS, 10 by default, 0
+# skips it). ZARVENTA_LINT=1 adds clang-tidy over every source of the Release build.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,15 +17,27 @@ scripts/check-format.sh || format_status=$?
 
 # The builds and their tests are the presets of CMakePresets.json.
 cmake --preset release >/dev/null
-# clang-tidy (scripts/clang-tidy.sh, the lint preset's test) takes minutes of both cores.
-# It reads sources and needs only the configured Release build, so it starts now at the
-# lowest priority and takes the cores that the builds and tests leave idle (the Xvfb tests
-# run one at a time, the monkey for a minute); what is left of it runs at the end.
+# clang-tidy (scripts/clang-tidy.sh, the lint preset's test) takes about forty minutes of
+# one core over the whole tree, twice what all the rest of this script takes, so it runs
+# when asked for (ZARVENTA_LINT=1). It reads sources and needs only the configured Release
+# build, so it starts now at the lowest priority and takes the cores that the builds and
+# tests leave idle (the Xvfb tests run one at a time, the monkey for a minute); what is
+# left of it runs at the end.
 lint_pid=
-if [[ ${ZARVENTA_LINT:-1} != 0 ]]; then
+if [[ ${ZARVENTA_LINT:-0} != 0 ]]; then
     # In a process group of its own, which ends with this script however it ends.
     setsid nice -n 19 scripts/clang-tidy.sh build >build/clang-tidy.log 2>&1 &
     lint_pid=$!
+    # A session of its own is a scheduling group of its own (autogroup), which shares the
+    # cores equally with ours whatever its nice value: the group itself must be niced.
+    # Once it stands in its new session, that is (before, the group would be ours).
+    for _ in {1..50}; do
+        if [[ $(ps -o sid= -p "$lint_pid" 2>/dev/null | tr -d ' ') == "$lint_pid" ]]; then
+            echo 19 >"/proc/$lint_pid/autogroup" 2>/dev/null || true
+            break
+        fi
+        sleep 0.02
+    done
     trap 'kill -- -"$lint_pid" 2>/dev/null || true' EXIT
 fi
 
