@@ -9,7 +9,9 @@ FileBytesReader MemoryBytesReader(std::span<const std::uint8_t> file) {
         if (offset > file.size() || into.size() > file.size() - offset) {
             return kFileEndedEarly;
         }
-        std::memcpy(into.data(), file.data() + offset, into.size());
+        if (!into.empty()) {  // an empty span may have no data at all
+            std::memcpy(into.data(), file.data() + offset, into.size());
+        }
         return 0;
     };
 }

@@ -140,11 +140,14 @@ TEST_F(FileReading, APictureThatQtReadsOnlyWithWarningsIsRefusedAndNothingIsPrin
             WriteFile(QString::fromStdString(path), whole.first(kept));
             ::testing::internal::CaptureStderr();
             const PictureLoadResult loaded = LoadPictureFile(path);
-            const std::string printed = ::testing::internal::GetCapturedStderr();
+            [[maybe_unused]] const std::string printed = ::testing::internal::GetCapturedStderr();
             EXPECT_FALSE(loaded.carrier);
             EXPECT_TRUE(loaded.error.startsWith(u"the picture cannot be decoded: "))
                 << loaded.error.toStdString();
+#if !defined(__SANITIZE_ADDRESS__)
+            // Under the sanitizers standard error stays open, so that their reports show.
             EXPECT_EQ(printed, "");
+#endif
         }
     }
 }
