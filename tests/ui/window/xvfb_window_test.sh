@@ -51,9 +51,18 @@ if [[ "$open_picture" == --open-picture ]]; then
     arguments=("$work/my pictures/red.bmp")
 fi
 
-# The real X11 platform, whatever the test run asked for.
-QT_QPA_PLATFORM=xcb "$program" "${arguments[@]}" >"$work/program.log" 2>&1 &
-program_pid=$!
+# The real X11 platform, whatever the test run asked for. Under a loaded parallel run
+# the program has now and then been refused by the display that xwininfo had just
+# reached; it then says so and ends, and is started again, at most three times.
+shown() { xwininfo -name "$caption" || ! kill -0 "$program_pid"; }
+for attempt in 1 2 3; do
+    QT_QPA_PLATFORM=xcb "$program" "${arguments[@]}" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    wait_for shown || true
+    grep -q 'no display can be reached' "$work/program.log" || break
+    echo "attempt $attempt: $(cat "$work/program.log")"
+    wait "$program_pid" 2>/dev/null || true
+done
 wait_for xwininfo -name "$caption" || fail "no window named '$caption': $(cat "$work/program.log")"
 kill -0 "$program_pid" || fail "the program ended on its own"
 
