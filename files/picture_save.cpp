@@ -5,6 +5,7 @@
 #include "files/atomic_replace.h"
 #include "files/bitmap_save.h"
 #include "files/picture_file.h"
+#include "files/qt_device_write.h"
 #include "files/qt_file_name.h"
 
 namespace zarventa {
@@ -22,10 +23,6 @@ PictureSaveResult FromOutcome(const FileOutcome& outcome) {
     return {outcome.value.has_value(), QString::fromStdString(outcome.error)};
 }
 
-QString WriteError(const QIODevice& device) {
-    return QStringLiteral("the file cannot be written: %1").arg(device.errorString());
-}
-
 }  // namespace
 
 PictureSaveResult SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
@@ -34,21 +31,11 @@ PictureSaveResult SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
     }
     try {
         const bool written = WriteBitmap(carrier, [&device](std::span<const std::uint8_t> piece) {
-            // A short write is no failure yet: the next one reports why it stopped.
-            const char* data = reinterpret_cast<const char*>(piece.data());
-            auto left = static_cast<qint64>(piece.size());
-            while (left > 0) {
-                const qint64 done = device.write(data, left);
-                if (done <= 0) {
-                    return false;
-                }
-                data += done;
-                left -= done;
-            }
-            return true;
+            return WriteAllTo(device, reinterpret_cast<const char*>(piece.data()),
+                              static_cast<qint64>(piece.size()));
         });
         if (!written) {
-            return Failure(WriteError(device));
+            return Failure(DeviceWriteError(device));
         }
     } catch (const std::bad_alloc&) {
         return Failure(QStringLiteral("there is not enough memory to save the picture"));
@@ -75,7 +62,7 @@ PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path,
     QFile file;
     if (!file.open(replace.value->Descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
                    QFileDevice::DontCloseHandle)) {
-        return Failure(WriteError(file));
+        return Failure(DeviceWriteError(file));
     }
     const std::unique_ptr<QIODevice> wrapper = wrap(file);
     PictureSaveResult result = SaveBitmapTo(carrier, *wrapper);

@@ -9,6 +9,7 @@
 
 #include "files/atomic_replace.h"
 #include "files/carrier_qimage.h"
+#include "files/qt_device_write.h"
 #include "files/qt_file_name.h"
 
 namespace zarventa {
@@ -29,24 +30,6 @@ QString NothingToSave() {
 
 QString NotEnoughMemory() {
     return u"there is not enough memory to save the picture"_s;
-}
-
-QString WriteError(const QIODevice& device) {
-    return u"the file cannot be written: %1"_s.arg(device.errorString());
-}
-
-bool WriteAll(QIODevice& device, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const qint64 done = device.write(data, left);
-        if (done <= 0) {
-            return false;
-        }
-        data += done;
-        left -= done;
-    }
-    return true;
 }
 
 // Reads the new file back through its descriptor, as the disk now holds it.
@@ -135,8 +118,8 @@ PictureSaveResult SavePngTo(const CarrierImage& carrier, QIODevice& device) {
     if (png.isEmpty()) {
         return Failure(error);
     }
-    if (!WriteAll(device, png)) {
-        return Failure(WriteError(device));
+    if (!WriteAllTo(device, png.constData(), png.size())) {
+        return Failure(DeviceWriteError(device));
     }
     return {true, {}};
 }
@@ -156,12 +139,12 @@ PictureSaveResult SavePng(const CarrierImage& carrier, const QString& path,
     QFile file;
     if (!file.open(replace.value->Descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
                    QFileDevice::DontCloseHandle)) {
-        return Failure(WriteError(file));
+        return Failure(DeviceWriteError(file));
     }
     const std::unique_ptr<QIODevice> wrapper = wrap ? wrap(file) : nullptr;
     QIODevice& device = wrapper ? *wrapper : file;
-    if (!WriteAll(device, png) || !file.flush()) {
-        return Failure(WriteError(device));  // the replace is dropped: the earlier file stays
+    if (!WriteAllTo(device, png.constData(), png.size()) || !file.flush()) {
+        return Failure(DeviceWriteError(device));  // the replace is dropped: the earlier file stays
     }
     const std::optional<QByteArray> written = ReadBackWritten(replace.value->Descriptor());
     if (written != png) {
