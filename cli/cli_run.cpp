@@ -84,11 +84,11 @@ OrFailure<std::u16string> ReadTextFile(const std::string& path, const CliStreams
     if (IsStandardStream(path)) {
         return ReadStandardInput(streams.in, what);
     }
-    const MessageFileResult file = ReadMessageFileBytes(path);
-    if (!file.text) {
+    const FileResult<std::u16string> file = ReadMessageFileBytes(path);
+    if (!file) {
         return {std::nullopt, {kFileError, "cannot read " + Named(path) + ": " + file.error}};
     }
-    return {*file.text};
+    return {*file.value};
 }
 
 OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliStreams& streams) {

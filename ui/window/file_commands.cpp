@@ -189,12 +189,12 @@ void FileCommands::LoadMessageFile(const QString& path) {
     if (window_.CommandRunning()) {
         return;
     }
-    MessageFileResult read = ReadMessageFile(path, FileKinds::kRegularOnly);
-    if (!read.text) {
+    const FileResult<std::u16string> read = ReadMessageFile(path, FileKinds::kRegularOnly);
+    if (!read) {
         ShowFailure(u"load the message from"_s, path, QString::fromStdString(read.error));
         return;
     }
-    window_.ReplaceMessage(*read.text);
+    window_.ReplaceMessage(*read.value);
 }
 
 void FileCommands::OpenDropped(const QList<QUrl>& links) {
