@@ -81,11 +81,11 @@ Fixture& Files() {
 
 void LoadOurs(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
-        PictureLoadResult load = LoadPicture(path);
-        if (!load.carrier) {
+        FileResult<LoadedPicture> load = LoadPicture(path);
+        if (!load) {
             state.SkipWithError("load failed");
         }
-        benchmark::DoNotOptimize(load.carrier->Pixels().data());
+        benchmark::DoNotOptimize(load.value->carrier.Pixels().data());
     }
 }
 

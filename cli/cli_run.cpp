@@ -124,22 +124,22 @@ OrFailure<std::u16string> ReadMessage(const CliArguments& arguments, const CliSt
 OrFailure<PicturePixels> OpenPixels(const std::string& path, PixelsFor purpose,
                                     const CliStreams& streams) {
     if (IsStandardStream(path)) {
-        PictureFileLoad loaded =
+        FileResult<LoadedPicture> loaded =
             LoadPictureFromDescriptor(fileno(streams.in), streams.otherFormats);
-        if (!loaded.carrier) {
+        if (!loaded) {
             return {std::nullopt,
                     {kFileError, "cannot read the picture from standard input: " + loaded.error,
                      loaded.error}};
         }
-        return {PicturePixels(std::move(*loaded.carrier))};
+        return {PicturePixels(std::move(loaded.value->carrier))};
     }
-    PicturePixelsResult opened = OpenPicturePixels(
+    FileResult<PicturePixels> opened = OpenPicturePixels(
         path, streams.wholePictures ? PixelsFor::kWhole : purpose, streams.otherFormats);
-    if (!opened.pixels) {
+    if (!opened) {
         return {std::nullopt,
                 {kFileError, "cannot open " + Named(path) + ": " + opened.error, opened.error}};
     }
-    return {std::move(*opened.pixels)};
+    return {std::move(*opened.value)};
 }
 
 Failure OutputFailure(const std::string& path, const std::string& error) {

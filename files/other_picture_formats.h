@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -14,16 +13,11 @@
 
 namespace zarventa {
 
-struct OtherPictureRead {
-    std::optional<CarrierImage> carrier;
-    std::string error;  // when there is no carrier: why, in lower case without a full stop
-};
-
 class OtherPictureFormats {
   public:
     virtual ~OtherPictureFormats() = default;
     // Reads the whole file's bytes as PNG, JPEG or PBM/PGM/PPM.
-    virtual OtherPictureRead Read(std::span<const std::uint8_t> bytes) const = 0;
+    virtual FileResult<CarrierImage> Read(std::span<const std::uint8_t> bytes) const = 0;
     // Saves the carrier as a PNG at `path` (the bytes of its name) through an atomic
     // replace, read back before it replaces the file there.
     virtual FileOutcome SavePng(const CarrierImage& carrier, const std::string& path) const = 0;

@@ -19,9 +19,12 @@ FileOutcome FromSave(const PictureSaveResult& saved) {
 
 class QtFormats final : public OtherPictureFormats {
   public:
-    OtherPictureRead Read(std::span<const std::uint8_t> bytes) const override {
-        PictureLoadResult loaded = LoadPictureFromBytes(bytes);
-        return {std::move(loaded.carrier), loaded.error.toStdString()};
+    FileResult<CarrierImage> Read(std::span<const std::uint8_t> bytes) const override {
+        FileResult<LoadedPicture> loaded = LoadPictureFromBytes(bytes);
+        if (!loaded) {
+            return FileResult<CarrierImage>::Failed(std::move(loaded.error));
+        }
+        return {std::move(loaded.value->carrier), {}};
     }
 
     FileOutcome SavePng(const CarrierImage& carrier, const std::string& path) const override {

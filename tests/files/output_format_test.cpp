@@ -75,9 +75,9 @@ TEST(SavePicture, WritesPngOrBitmapByNameAndNothingForARefusedName) {
     EXPECT_TRUE(testing::Contents(png).startsWith("\x89PNG"));
     EXPECT_EQ(testing::Contents(bitmap), testing::BitmapBytes(carrier));
     for (const QString& path : {png, bitmap}) {
-        const PictureLoadResult read = LoadPicture(path);
-        ASSERT_TRUE(read.carrier);
-        EXPECT_TRUE(testing::SamePixels(*read.carrier, carrier));
+        const FileResult<LoadedPicture> read = LoadPicture(path);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(testing::SamePixels(read.value->carrier, carrier));
     }
 
     const QString jpeg = dir.filePath(QStringLiteral("x.jpg"));

@@ -94,19 +94,19 @@ TEST_F(SaveBitmapTest, WritesTheEncodedBitmapWhichLoadsBackExactly) {
     const std::vector<std::uint8_t> expected = EncodeBitmap(carrier);
     EXPECT_EQ(Contents(target_), QByteArray(reinterpret_cast<const char*>(expected.data()),
                                             static_cast<qsizetype>(expected.size())));
-    const PictureLoadResult load = LoadPicture(target_);
-    ASSERT_TRUE(load.carrier) << load.error.toStdString();
-    EXPECT_TRUE(load.isBitmap);
-    EXPECT_TRUE(SamePixels(*load.carrier, carrier));
+    const FileResult<LoadedPicture> load = LoadPicture(target_);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_TRUE(load.value->isBitmap);
+    EXPECT_TRUE(SamePixels(load.value->carrier, carrier));
 }
 
 TEST_F(SaveBitmapTest, ReplacesAnEarlierFileWhateverItsName) {
     PlaceEarlierFile();
     const CarrierImage carrier = testing::NoisyCarrier(700, 500, 2);  // several pieces
     ASSERT_TRUE(SaveBitmap(carrier, target_).saved);
-    const PictureLoadResult load = LoadPicture(target_);
-    ASSERT_TRUE(load.carrier) << load.error.toStdString();
-    EXPECT_TRUE(SamePixels(*load.carrier, carrier));
+    const FileResult<LoadedPicture> load = LoadPicture(target_);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_TRUE(SamePixels(load.value->carrier, carrier));
     EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("carrier.bmp")});
 }
 

@@ -76,9 +76,9 @@ TEST_F(PngFileTest, ReadsBackAsTheSamePixelsInOursAndOtherReaders) {
     const CarrierImage carrier = testing::NoisyCarrier(37, 23, 5);
     ASSERT_TRUE(SavePng(carrier, target_).saved);
 
-    const PictureLoadResult ours = LoadPicture(target_);
-    ASSERT_TRUE(ours.carrier) << ours.error.toStdString();
-    EXPECT_TRUE(SamePixels(*ours.carrier, carrier));
+    const FileResult<LoadedPicture> ours = LoadPicture(target_);
+    ASSERT_TRUE(ours) << ours.error;
+    EXPECT_TRUE(SamePixels(ours.value->carrier, carrier));
     QString why;
     const auto magick = testing::DecodeWithImageMagick(target_, &why);
     ASSERT_TRUE(magick) << why.toStdString();
@@ -111,9 +111,9 @@ TEST_F(PngFileTest, ReplacesAnEarlierFileWhole) {
     testing::WriteFile(target_, QByteArray(100000, 'x'));
     const CarrierImage carrier = testing::NoisyCarrier(5, 5);
     ASSERT_TRUE(SavePng(carrier, target_).saved);
-    const PictureLoadResult read = LoadPicture(target_);
-    ASSERT_TRUE(read.carrier);
-    EXPECT_TRUE(SamePixels(*read.carrier, carrier));
+    const FileResult<LoadedPicture> read = LoadPicture(target_);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(SamePixels(read.value->carrier, carrier));
 }
 
 TEST_F(PngFileTest, AFileThatDoesNotReadBackLeavesTheEarlierFile) {
@@ -156,9 +156,9 @@ TEST(SavePngTo, WritesTheSameBytesAsTheFile) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(SavePngTo(carrier, buffer).saved);
-    const PictureLoadResult read = LoadPictureFromBytes(bytes);
-    ASSERT_TRUE(read.carrier);
-    EXPECT_TRUE(SamePixels(*read.carrier, carrier));
+    const FileResult<LoadedPicture> read = LoadPictureFromBytes(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(SamePixels(read.value->carrier, carrier));
 }
 
 }  // namespace

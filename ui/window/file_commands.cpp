@@ -81,18 +81,19 @@ void FileCommands::LoadAndShow(const QString& chosen) {
     }
     const QString path = QFileInfo(chosen).absoluteFilePath();
     // A FIFO or a device may never end: the window opens regular files only.
-    PictureLoadResult loaded = LoadPicture(path, FileKinds::kRegularOnly);
-    if (!loaded.carrier) {
-        ShowFailure(u"open"_s, path, loaded.error);
+    FileResult<LoadedPicture> loaded = LoadPicture(path, FileKinds::kRegularOnly);
+    if (!loaded) {
+        ShowFailure(u"open"_s, path, QString::fromStdString(loaded.error));
         return;
     }
-    if (!window_.ShowPicture(std::move(*loaded.carrier))) {
+    const bool isBitmap = loaded.value->isBitmap;
+    if (!window_.ShowPicture(std::move(loaded.value->carrier))) {
         return;
     }
     // Save writes a bitmap without asking: it must not do so under the name of a
     // picture of another format, so then the next Save asks for a name.
-    picturePath_ = loaded.isBitmap ? path : QString();
-    openedNonBitmap_ = loaded.isBitmap ? QString() : path;
+    picturePath_ = isBitmap ? path : QString();
+    openedNonBitmap_ = isBitmap ? QString() : path;
     pictureFile_ = path;
     window_.ReplaceMessage(u"");
 }
