@@ -114,7 +114,7 @@ void Load8Qt(benchmark::State& state) {
 
 void SaveOurs(benchmark::State& state) {
     for (auto _ : state) {
-        if (!SaveBitmap(Files().carrier, Files().saved).saved) {
+        if (!SaveBitmap(Files().carrier, Files().saved)) {
             state.SkipWithError("save failed");
         }
     }
@@ -132,7 +132,7 @@ void SaveQt(benchmark::State& state) {
 
 void SavePngOurs(benchmark::State& state) {
     for (auto _ : state) {
-        if (!SavePng(Files().carrier, Files().saved).saved) {
+        if (!SavePng(Files().carrier, Files().saved)) {
             state.SkipWithError("save failed");
         }
     }

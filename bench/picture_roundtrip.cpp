@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (argc == 3 &&
-        !zarventa::SaveBitmap(loaded.value->carrier, QString::fromLocal8Bit(argv[2])).saved) {
+        !zarventa::SaveBitmap(loaded.value->carrier, QString::fromLocal8Bit(argv[2]))) {
         return 2;
     }
     return 0;

@@ -68,8 +68,8 @@ int Run(int rounds) {
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("large.bmp"));
     {
-        const PictureSaveResult saved = SaveBitmap(testing::NoisyCarrier(kWidth, kHeight), path);
-        if (!saved.saved) {
+        const FileOutcome saved = SaveBitmap(testing::NoisyCarrier(kWidth, kHeight), path);
+        if (!saved) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -49,7 +49,7 @@ void Measure(int width, int height, int rounds, unsigned threads, const QTempora
     host.carrier = PhotoLike(width, height, path);
     host.keyword = u"Zr4!qP";
     host.message = u"The spare key is under the blue flower pot by the back door.";
-    if (EncodeCommand(host) != EncodeOutcome::kComplete || !SaveBitmap(host.carrier, path).saved) {
+    if (EncodeCommand(host) != EncodeOutcome::kComplete || !SaveBitmap(host.carrier, path)) {
         std::fprintf(stderr, "cannot prepare %s\n", path.toLocal8Bit().constData());
         std::exit(1);
     }

@@ -10,10 +10,10 @@ OutputFormatChoice OutputFormatForName(const QString& path) {
     return {choice.format, QString::fromStdString(choice.refusal)};
 }
 
-PictureSaveResult SavePicture(const CarrierImage& carrier, const QString& path) {
+FileOutcome SavePicture(const CarrierImage& carrier, const QString& path) {
     const OutputFormatChoice choice = OutputFormatForName(path);
     if (!choice.format) {
-        return {false, choice.refusal};
+        return FileOutcome::Failed(choice.refusal.toStdString());
     }
     if (*choice.format == SavedFormat::kPng) {
         return SavePng(carrier, path);

@@ -22,6 +22,6 @@ OutputFormatChoice OutputFormatForName(const QString& path);
 
 // Writes the carrier to `path` in the format that its name chooses, through an atomic
 // replace; a refused name writes nothing.
-PictureSaveResult SavePicture(const CarrierImage& carrier, const QString& path);
+FileOutcome SavePicture(const CarrierImage& carrier, const QString& path);
 
 }  // namespace zarventa

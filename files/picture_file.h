@@ -20,11 +20,6 @@
 
 namespace zarventa {
 
-struct PictureSaveResult {
-    bool saved = false;
-    QString error;  // when not saved: why, starting in lower case without a full stop
-};
-
 // LoadPictureFile of picture_file_load.h with Qt's readers for the other formats: opens
 // the file by the bytes of its name, refuses one larger than kLargestPictureFileBytes, and one
 // whose first bytes are those of no picture that can be opened, before reading the rest; reads a
@@ -53,15 +48,15 @@ QString OtherPicturesFilter();
 // Writes the carrier as a 24-bit bitmap (EncodeBitmap's file) through QSaveFile: the
 // file at `path` is replaced only once the whole picture is written, and on any failure
 // it stays as it was.
-PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path);
+FileOutcome SaveBitmap(const CarrierImage& carrier, const QString& path);
 
 // The seam through which tests make a save fail midway: every byte for the file goes
 // through the device that `wrap` returns for it, opened for writing.
 using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice& file)>;
-PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path,
-                             const SaveDeviceWrapper& wrap);
+FileOutcome SaveBitmap(const CarrierImage& carrier, const QString& path,
+                       const SaveDeviceWrapper& wrap);
 
 // Writes the bitmap to an open device, without the atomic replace.
-PictureSaveResult SaveBitmapTo(const CarrierImage& carrier, QIODevice& device);
+FileOutcome SaveBitmapTo(const CarrierImage& carrier, QIODevice& device);
 
 }  // namespace zarventa

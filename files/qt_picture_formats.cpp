@@ -10,13 +10,6 @@
 namespace zarventa {
 namespace {
 
-FileOutcome FromSave(const PictureSaveResult& saved) {
-    if (!saved.saved) {
-        return FileOutcome::Failed(saved.error.toStdString());
-    }
-    return Succeeded();
-}
-
 class QtFormats final : public OtherPictureFormats {
   public:
     FileResult<CarrierImage> Read(std::span<const std::uint8_t> bytes) const override {
@@ -28,7 +21,7 @@ class QtFormats final : public OtherPictureFormats {
     }
 
     FileOutcome SavePng(const CarrierImage& carrier, const std::string& path) const override {
-        return FromSave(zarventa::SavePng(carrier, FileNameQString(path)));
+        return zarventa::SavePng(carrier, FileNameQString(path));
     }
 
     FileOutcome WritePng(const CarrierImage& carrier, int fd) const override {
@@ -37,7 +30,7 @@ class QtFormats final : public OtherPictureFormats {
                        QFileDevice::DontCloseHandle)) {
             return FileOutcome::Failed(CannotWriteText(file.errorString().toStdString()));
         }
-        return FromSave(SavePngTo(carrier, file));
+        return SavePngTo(carrier, file);
     }
 };
 

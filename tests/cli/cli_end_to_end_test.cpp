@@ -32,7 +32,7 @@ class CliEndToEnd : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         picture_ = Path("picture.bmp");
-        ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(40, 30), picture_).saved);
+        ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(40, 30), picture_));
     }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }

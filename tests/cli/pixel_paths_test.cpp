@@ -331,8 +331,8 @@ TEST_F(PixelPaths, EncodeOverItsOwnInputGivesTheSameFile) {
     const CarrierImage carrier = testing::NoisyCarrier(41, 17);
     const QString first = Path(QStringLiteral("first.bmp"));
     const QString second = Path(QStringLiteral("second.bmp"));
-    ASSERT_TRUE(SaveBitmap(carrier, first).saved);
-    ASSERT_TRUE(SaveBitmap(carrier, second).saved);
+    ASSERT_TRUE(SaveBitmap(carrier, first));
+    ASSERT_TRUE(SaveBitmap(carrier, second));
     const auto encode = [this](bool whole, const QString& path) {
         return Run(whole, {CliCommand::kEncode,
                            "Tamik",
@@ -351,7 +351,7 @@ TEST_F(PixelPaths, EncodeOverItsOwnInputGivesTheSameFile) {
 // the same file and the same message either way.
 TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
     const QString input = Path(QStringLiteral("input.bmp"));
-    ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(101, 99), input).saved);
+    ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(101, 99), input));
     const std::string message(5000, 'x');
     const std::string output = Path(QStringLiteral("long.bmp")).toStdString();
     const CliArguments encode{CliCommand::kEncode, "Tamik", {}, message + "y", {},
@@ -359,8 +359,7 @@ TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
     const Outcome whole = Run(true, encode);
     EXPECT_EQ(whole.status, cli::kSuccess) << whole;
     EXPECT_EQ(Run(false, encode), whole);
-    ASSERT_TRUE(
-        SaveBitmap(LoadPicture(QString::fromStdString(output)).value->carrier, input).saved);
+    ASSERT_TRUE(SaveBitmap(LoadPicture(QString::fromStdString(output)).value->carrier, input));
     const CliArguments decode{CliCommand::kDecode, "Tamik", {}, {}, {}, input.toStdString(), {}};
     EXPECT_EQ(Run(false, decode).out, message + "y");
     EXPECT_EQ(Run(false, decode), Run(true, decode));
@@ -370,7 +369,7 @@ TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
 // made-up pixels.
 TEST_F(PixelPaths, FileThatShrinksWhileReadIsAFileError) {
     const QString file = Path(QStringLiteral("shrinks.bmp"));
-    ASSERT_TRUE(SaveBitmap(CarrierWithMessage(40, 30), file).saved);
+    ASSERT_TRUE(SaveBitmap(CarrierWithMessage(40, 30), file));
     FileResult<PicturePixels> opened =
         OpenPicturePixels(file.toStdString(), PixelsFor::kReading, QtPictureFormatsLookup);
     ASSERT_TRUE(opened && opened.value->File());

@@ -70,8 +70,8 @@ TEST(SavePicture, WritesPngOrBitmapByNameAndNothingForARefusedName) {
     const CarrierImage carrier = testing::NoisyCarrier(11, 7);
     const QString png = dir.filePath(QStringLiteral("x.PNG"));
     const QString bitmap = dir.filePath(QStringLiteral("x.bmp"));
-    ASSERT_TRUE(SavePicture(carrier, png).saved);
-    ASSERT_TRUE(SavePicture(carrier, bitmap).saved);
+    ASSERT_TRUE(SavePicture(carrier, png));
+    ASSERT_TRUE(SavePicture(carrier, bitmap));
     EXPECT_TRUE(testing::Contents(png).startsWith("\x89PNG"));
     EXPECT_EQ(testing::Contents(bitmap), testing::BitmapBytes(carrier));
     for (const QString& path : {png, bitmap}) {
@@ -81,9 +81,9 @@ TEST(SavePicture, WritesPngOrBitmapByNameAndNothingForARefusedName) {
     }
 
     const QString jpeg = dir.filePath(QStringLiteral("x.jpg"));
-    const PictureSaveResult refused = SavePicture(carrier, jpeg);
-    EXPECT_FALSE(refused.saved);
-    EXPECT_FALSE(refused.error.isEmpty());
+    const FileOutcome refused = SavePicture(carrier, jpeg);
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.error.empty());
     EXPECT_FALSE(QFile::exists(jpeg));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }

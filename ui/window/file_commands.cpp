@@ -130,9 +130,9 @@ bool FileCommands::Save() {
                     u"UTF-8 text, so the file would get another name; choose a name without it"_s);
         return false;
     }
-    const PictureSaveResult saved = SavePicture(window_.Carrier(), target);
-    if (!saved.saved) {
-        ShowFailure(u"save the picture as"_s, target, saved.error);
+    const FileOutcome saved = SavePicture(window_.Carrier(), target);
+    if (!saved) {
+        ShowFailure(u"save the picture as"_s, target, QString::fromStdString(saved.error));
         return false;
     }
     picturePath_ = target;
