@@ -25,11 +25,9 @@ class OtherPictureFormats {
     virtual FileOutcome WritePng(const CarrierImage& carrier, int fd) const = 0;
 };
 
-// The readers, or why they cannot be had.
-struct OtherFormatsLookup {
-    const OtherPictureFormats* formats = nullptr;
-    std::string error;
-};
+// The readers, or why they cannot be had; an empty lookup, without a reason, when no
+// readers are offered at all.
+using OtherFormatsLookup = FileResult<const OtherPictureFormats*>;
 
 // Called only when a picture turns out to be no bitmap.
 using OtherFormatsSource = std::function<OtherFormatsLookup()>;

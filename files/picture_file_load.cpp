@@ -56,10 +56,10 @@ Load FromBitmapRead(BitmapReadResult read) {
 
 Load ReadOtherPicture(std::span<const std::uint8_t> bytes, const OtherFormatsSource& other) {
     const OtherFormatsLookup formats = other ? other() : OtherFormatsLookup{};
-    if (formats.formats == nullptr) {
+    if (!formats || *formats.value == nullptr) {
         return Refuse(formats.error.empty() ? NotAPictureText() : formats.error);
     }
-    FileResult<CarrierImage> read = formats.formats->Read(bytes);
+    FileResult<CarrierImage> read = (*formats.value)->Read(bytes);
     if (!read) {
         return Refuse(std::move(read.error));
     }

@@ -121,10 +121,11 @@ TEST_F(FileReading, AnInputCutShortWhileItIsCopiedIsBlamedAndTheOutputStaysAsItW
         OpenPicturePixels(Path("in.bmp"), PixelsFor::kCopying, QtPictureFormatsLookup);
     ASSERT_TRUE(input && input.value->File()) << input.error;
     ASSERT_EQ(::truncate(Path("in.bmp").c_str(), 1000), 0);
-    const BitmapCopy::StartResult copy = BitmapCopy::Start(*input.value->File(), Path("out.bmp"));
-    EXPECT_FALSE(copy.copy);
-    EXPECT_TRUE(copy.inputFailed);
-    EXPECT_EQ(copy.error, "the file cannot be read: it changed while it was read");
+    const FileResult<std::unique_ptr<BitmapCopy>, BitmapCopy::StartFailure> copy =
+        BitmapCopy::Start(*input.value->File(), Path("out.bmp"));
+    EXPECT_FALSE(copy);
+    EXPECT_TRUE(copy.error.inputFailed);
+    EXPECT_EQ(copy.error.text, "the file cannot be read: it changed while it was read");
     const FileResult<LoadedPicture> out = LoadPictureFile(Path("out.bmp"));
     ASSERT_TRUE(out);
     EXPECT_EQ(EncodeBitmap(out.value->carrier), before);

@@ -23,27 +23,25 @@ class OutputFormatForNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(OutputFormatForNameTest, ChoosesByTheExtension) {
     const NameCase& c = GetParam();
-    const OutputFormatChoice choice = OutputFormatForName(QString::fromUtf8(c.name));
-    EXPECT_EQ(choice.format, c.format);
+    const FileResult<SavedFormat> choice = OutputFormatForName(QString::fromUtf8(c.name));
+    EXPECT_EQ(choice.value, c.format);
     if (c.format) {
-        EXPECT_TRUE(choice.refusal.isEmpty());
+        EXPECT_TRUE(choice.error.empty());
     } else {
-        EXPECT_TRUE(choice.refusal.startsWith(QString::fromUtf8(c.refusalStart)))
-            << choice.refusal.toStdString();
-        EXPECT_TRUE(
-            choice.refusal.endsWith(QStringLiteral("choose a name ending in .png or .bmp")));
+        EXPECT_TRUE(choice.error.starts_with(c.refusalStart)) << choice.error;
+        EXPECT_TRUE(choice.error.ends_with("choose a name ending in .png or .bmp"));
     }
     // The command line asks by the name's bytes, and must hear the same.
-    const OutputNameChoice byBytes = OutputFormatForFileName(c.name);
-    EXPECT_EQ(byBytes.format, c.format);
-    EXPECT_EQ(byBytes.refusal, choice.refusal.toStdString());
+    const FileResult<SavedFormat> byBytes = OutputFormatForFileName(c.name);
+    EXPECT_EQ(byBytes.value, c.format);
+    EXPECT_EQ(byBytes.error, choice.error);
 }
 
 TEST(OutputFormatForFileName, NamesThatAreNotUtf8ChooseByTheirExtensionToo) {
-    EXPECT_EQ(OutputFormatForFileName("/tmp/caf\xE9.png").format, SavedFormat::kPng);
-    EXPECT_EQ(OutputFormatForFileName("/tmp/\xFF\xFE.bmp").format, SavedFormat::kBitmap);
-    EXPECT_EQ(OutputFormatForFileName("/tmp/\xFF.JPG").format, std::nullopt);
-    EXPECT_EQ(OutputFormatForFileName("/tmp/a.\xE9png").format, SavedFormat::kBitmap);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/caf\xE9.png").value, SavedFormat::kPng);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/\xFF\xFE.bmp").value, SavedFormat::kBitmap);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/\xFF.JPG").value, std::nullopt);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/a.\xE9png").value, SavedFormat::kBitmap);
 }
 
 INSTANTIATE_TEST_SUITE_P(

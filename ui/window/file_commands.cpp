@@ -230,8 +230,8 @@ void FileCommands::OpenDropped(const QList<QUrl>& links) {
 QString FileCommands::SaveTargetFrom(const QString& chosen) {
     const QFileInfo chosenFile(chosen);
     if (!chosenFile.suffix().isEmpty()) {
-        if (const OutputFormatChoice format = OutputFormatForName(chosen); !format.format) {
-            ShowFailure(u"save the picture as"_s, chosen, format.refusal);
+        if (const FileResult<SavedFormat> format = OutputFormatForName(chosen); !format) {
+            ShowFailure(u"save the picture as"_s, chosen, QString::fromStdString(format.error));
             return {};
         }
         // The dialog itself asked before replacing a file of the name it gave.
