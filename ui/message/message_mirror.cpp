@@ -38,4 +38,9 @@ void MessageMirror::TakeFromBox(std::u16string& text) {
     textPending_ = false;
 }
 
+void MessageMirror::TakeEditFromBox(const MessageEdit& edit) {
+    ApplyEdit(text_, edit);
+    textPending_ = false;
+}
+
 }  // namespace zarventa

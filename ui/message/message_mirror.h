@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/message/message_edit.h"
+
 namespace zarventa {
 
 struct MessageSelection {
@@ -37,6 +39,9 @@ class MessageMirror {
     // Takes the box's own text after the user edited it: nothing is pending then.
     // `text` gets the storage of the text before, to be used again.
     void TakeFromBox(std::u16string& text);
+    // Takes what the user changed in the box, while the mirror holds what the box showed
+    // before (nothing pending).
+    void TakeEditFromBox(const MessageEdit& edit);
 
   private:
     void TextReplaced();
