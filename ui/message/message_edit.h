@@ -14,6 +14,14 @@ struct MessageEdit {
     friend bool operator==(const MessageEdit&, const MessageEdit&) = default;
 };
 
+// Where an edit changed the message, and by how much.
+struct EditedStretch {
+    std::size_t start = 0;
+    std::size_t removed = 0;
+    std::size_t added = 0;
+    friend bool operator==(const EditedStretch&, const EditedStretch&) = default;
+};
+
 inline void ApplyEdit(std::u16string& message, const MessageEdit& edit) {
     // Room to grow by a sixteenth: typing into a long message then moves the text after
     // the caret, and copies it whole only now and then.

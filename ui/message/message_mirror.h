@@ -5,6 +5,8 @@
 // shown is kept here.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,13 +45,22 @@ class MessageMirror {
     // before (nothing pending).
     void TakeEditFromBox(const MessageEdit& edit);
 
+    // Counts the changes of the text, so that what follows it can tell what changed since
+    // it last looked.
+    std::uint64_t Revision() const { return revision_; }
+    // What the last change changed, when it was an edit taken from the box.
+    const std::optional<EditedStretch>& LastEdit() const { return lastEdit_; }
+
   private:
     void TextReplaced();
+    void Changed(std::optional<EditedStretch> edit);
 
     std::u16string text_;
     MessageSelection selection_;
     bool textPending_ = false;
     bool selectionPending_ = false;
+    std::uint64_t revision_ = 0;
+    std::optional<EditedStretch> lastEdit_;
 };
 
 }  // namespace zarventa
