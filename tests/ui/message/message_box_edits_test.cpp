@@ -28,6 +28,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kPiece = kPieceLength;
+constexpr auto kPieceSize = static_cast<std::size_t>(kPieceLength);
 
 std::u16string Line(std::size_t length, std::u16string_view words = u"Meet me at the mill ") {
     std::u16string line;
@@ -106,7 +107,7 @@ class MessageBoxEditsTest : public ::testing::Test {
 // checks that the message followed.
 TEST_F(MessageBoxEditsTest, EveryKindOfEditIsFollowed) {
     const std::u16string start =
-        Line(3 * kPiece + 100) + u"\r\nshort\r\n" + Line(2 * kPiece + 7, u"nospaces");
+        Line(3 * kPieceSize + 100) + u"\r\nshort\r\n" + Line(2 * kPieceSize + 7, u"nospaces");
     struct Case {
         const char* what;
         std::function<void(MessageBoxEditsTest&)> edit;
@@ -182,7 +183,7 @@ TEST_F(MessageBoxEditsTest, EveryKindOfEditIsFollowed) {
         {"a paste of a long line over a selection",
          [](MessageBoxEditsTest& t) {
              t.CaretAt(t.PieceStart(1) + 100, 4);
-             t.Paste(QStringOf(Line(5 * kPiece, u"pasted words ")));
+             t.Paste(QStringOf(Line(5 * kPieceSize, u"pasted words ")));
          }},
         {"the whole text selected and replaced",
          [](MessageBoxEditsTest& t) {
@@ -229,9 +230,14 @@ TEST_F(MessageBoxEditsTest, EditsTakenOrNotAreFollowedInAnyOrder) {
     // A random walk of edits of every kind, taken at random moments.
     std::mt19937 random(20);
     const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    const std::u16string texts[] = {
-        u"a", u"xyz", u"\r\n", u"two\r\nlines", u"***", Line(kPiece + 300), Line(2 * kPiece, u"w")};
-    StartWith(Line(2 * kPiece + 50) + u"\r\n\r\n" + Line(kPiece + 9));
+    const std::u16string texts[] = {u"a",
+                                    u"xyz",
+                                    u"\r\n",
+                                    u"two\r\nlines",
+                                    u"***",
+                                    Line(kPieceSize + 300),
+                                    Line(2 * kPieceSize, u"w")};
+    StartWith(Line(2 * kPieceSize + 50) + u"\r\n\r\n" + Line(kPieceSize + 9));
     for (int step = 0; step < 400; ++step) {
         const int end = Document().characterCount() - 1;
         const int position = below(end + 1);
@@ -284,7 +290,7 @@ TEST_F(MessageBoxEditsTest, EditsTakenOrNotAreFollowedInAnyOrder) {
 }
 
 TEST_F(MessageBoxEditsTest, ForgottenEditsAreNotGivenAgain) {
-    StartWith(Line(2 * kPiece));
+    StartWith(Line(2 * kPieceSize));
     CaretAt(PieceStart(1));
     QTest::keyClicks(&box, u"forgotten"_s);
     edits->Forget();
@@ -302,7 +308,7 @@ TEST_F(MessageBoxEditsTest, ForgottenEditsAreNotGivenAgain) {
 
 // The window's own copy of the message and its counter follow the user's edits too.
 TEST_F(WindowTest, TheWindowsMessageFollowsEditsOfALongLine) {
-    window->Host().ReplaceMessage(Line(4 * kPiece) + u"\r\nend");
+    window->Host().ReplaceMessage(Line(4 * kPieceSize) + u"\r\nend");
     messageBox->setFocus();
     const auto expect = [&](const char* what) {
         EXPECT_EQ(window->Host().Message(), MessageFromDocument(*messageBox->document())) << what;
@@ -320,7 +326,7 @@ TEST_F(WindowTest, TheWindowsMessageFollowsEditsOfALongLine) {
     QTest::keyClick(messageBox, Qt::Key_Z, Qt::ControlModifier);
     expect("undo");
     const std::u16string before = window->Host().Message();
-    EXPECT_EQ(before.size(), 4 * kPiece + 5 - 1 + 5);
+    EXPECT_EQ(before.size(), 4 * kPieceSize + 5 - 1 + 5);
     messageBox->selectAll();
     QTest::keyClick(messageBox, Qt::Key_Delete);
     expect("everything deleted");
