@@ -39,7 +39,8 @@ WindowCommandHost::WindowCommandHost(HostWidgets widgets, PictureDocument& pictu
       picture_(picture),
       dialogs_(dialogs),
       eventYield_(eventYield),
-      boxWriter_(*widgets.messageBox) {}
+      boxWriter_(*widgets.messageBox),
+      boxEdits_(*widgets.messageBox->document()) {}
 
 PixelAccess& WindowCommandHost::Pixels() {
     return picture_.Carrier();
@@ -95,11 +96,20 @@ void WindowCommandHost::ReplaceMessage(std::u16string_view text) {
 
 void WindowCommandHost::TakeMessageFromBox() {
     if (writingBox_) {
+        boxEdits_.Forget();
         return;
     }
-    MessageFromDocument(*widgets_.messageBox->document(), fromBox_);
-    message_.TakeFromBox(fromBox_);
-    boxText_ = message_.Text();
+    // Only what changed is copied: a copy of a long message costs more than the rest of a
+    // keystroke.
+    if (const std::optional<MessageEdit> edit = boxEdits_.Take()) {
+        ApplyEdit(boxText_, *edit);
+        if (message_.TextPending()) {
+            std::u16string text = boxText_;
+            message_.TakeFromBox(text);
+        } else {
+            message_.TakeEditFromBox(*edit);
+        }
+    }
     widgets_.lengthCounter->setText(QString::number(message_.Length()));
 }
 
@@ -117,6 +127,7 @@ void WindowCommandHost::EndRun() {
     writingBox_ = true;
     boxWriter_.EndRun(boxText_ == runStartText_);
     writingBox_ = false;
+    boxEdits_.Forget();
     runStartText_ = {};
 }
 
@@ -156,6 +167,7 @@ void WindowCommandHost::ShowMessage() {
     writingBox_ = true;
     boxWriter_.Write(boxText_, message_.Text());
     writingBox_ = false;
+    boxEdits_.Forget();
     boxText_ = message_.Text();
     message_.MarkTextShown();
     messageShowCostNs_ = cost.nsecsElapsed();
