@@ -110,7 +110,7 @@ BitmapFileLayout ReadBitmapFileLayout(std::uint64_t fileSize, const FileBytesRea
     if (!headers.layout) {
         return {std::nullopt, BitmapRefusalText(headers.refusal)};
     }
-    return {std::move(headers.layout), {}};
+    return {headers.layout, {}};
 }
 
 BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {

@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(decoded ? at != found.end() && at->second == *decoded : at == found.end(),
               "the readings are exactly what a decode of each step reads");
     }
-    if (hidden) {
+    Check(!hidden || result.pixelCount > 0, "a hidden message lies in pixels the search reads");
+    if (hidden && result.pixelCount > 0) {
         const double step = *KeywordStride(keyword).step;
         const auto residue = static_cast<std::uint64_t>(step) % result.pixelCount;
         const auto at = found.find(residue);

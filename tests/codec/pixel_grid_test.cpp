@@ -35,7 +35,8 @@ TEST(PixelGrid, IndexToXYTable) {
 
 TEST(PixelGrid, IndexToXYByDivisionMatchesRepeatedSubtraction) {
     for (float width : {1.0f, 3.0f, 7.0f, 640.0f, 4097.0f}) {
-        for (double index = 0; index < 20000; index += 1) {
+        for (int step = 0; step < 20000; ++step) {
+            const auto index = static_cast<double>(step);
             ASSERT_EQ(IndexToXY(index, width), IndexToXYBySubtraction(index, width))
                 << index << " / " << width;
         }
