@@ -10,7 +10,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
-#include "commands/message_symbols.h"
+#include "commands/message_marks.h"
 
 namespace zarventa {
 namespace {
@@ -114,24 +114,29 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
     if (!step) {
         return EncodeOutcome::kKeyInvalid;
     }
+    // One pass over the message gives both its refusal and its symbols: a long message
+    // is read whole once before the first symbol, and copied once, into the saved message.
+    const MessageMarks marks = FindMessageMarks(host.MessageText(), 0);
     // What the message holds is refused before the flag, the box or the caption change.
-    if (const auto refusal = MessageRefusal(host.MessageText())) {
-        host.ShowDialog({refusal->text, {}, false});
-        return OutcomeOf(refusal->kind);
+    if (const auto refusing = marks.Refusing()) {
+        const EncodeRefusal refusal = MarkRefusal(host.MessageText(), *refusing);
+        host.ShowDialog({refusal.text, {}, false});
+        return OutcomeOf(refusal.kind);
     }
     OperationState& state = host.State();
     state.verifyingFlag = kFlagSet;
     state.retryCount = 0;
     const std::int32_t retryLimit = RetryLimit(host.MessageLength());
     state.savedMessage = host.MessageText();
-    host.SetMessageText(WithTerminator(state.savedMessage));
+    // The box now holds the saved message: the terminator is appended, not the whole
+    // text written again.
+    host.AppendToMessage(texts::kTerminator);
 
     for (bool firstPass = true;; firstPass = false) {
         state.cancelFlag = kFlagClear;
         auto refusal = TooSmallRefusal(host.Pixels(), host.MessageLength());
         if (!refusal && firstPass) {
-            refusal = WalkRefusal(RoomOnWalk(state.step, host.Pixels()),
-                                  MessageSymbolCount(state.savedMessage));
+            refusal = WalkRefusal(RoomOnWalk(state.step, host.Pixels()), marks.symbols);
         }
         if (refusal) {
             return EndRun(host, refusal->text, OutcomeOf(refusal->kind));

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "codec/carrier_image.h"
@@ -48,7 +49,7 @@ class WindowCommandHost final : public CommandHost {
     std::u16string MessageSlice(std::size_t start, std::size_t length) const override {
         return message_.Slice(start, length);
     }
-    std::u16string MessageText() const override { return message_.Text(); }
+    std::u16string_view MessageText() const override { return message_.Text(); }
     void SetMessageText(std::u16string_view text) override { message_.Set(text); }
     void AppendToMessage(std::u16string_view piece) override { message_.Append(piece); }
     void SetMessageSelection(std::size_t start, std::size_t length) override {
@@ -97,13 +98,16 @@ class WindowCommandHost final : public CommandHost {
     MessageBoxWriter boxWriter_;
     // What the message box shows, in the mirror's form.
     std::u16string boxText_;
-    // What it showed when the running command began.
-    std::u16string runStartText_;
+    // What it showed when the running command began, kept from the run's first write
+    // into the box.
+    std::optional<std::u16string> runStartText_;
     // Storage for the box's text, used again at every keystroke.
     std::u16string fromBox_;
     EncodingProgress progress_;
     bool captionPending_ = false;
     bool abandoned_ = false;
+    // Between BeginRun and EndRun.
+    bool running_ = false;
     // Set while the host itself writes into the message box.
     bool writingBox_ = false;
     QElapsedTimer sinceMessageShown_;
