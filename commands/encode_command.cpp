@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "codec/pixel_grid.h"
 #include "codec/symbol_alphabet.h"
@@ -127,10 +129,13 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
     state.verifyingFlag = kFlagSet;
     state.retryCount = 0;
     const std::int32_t retryLimit = RetryLimit(host.MessageLength());
-    state.savedMessage = host.MessageText();
-    // The box now holds the saved message: the terminator is appended, not the whole
-    // text written again.
-    host.AppendToMessage(texts::kTerminator);
+    // The saved message and the text to hide differ by the terminator alone: one copy
+    // makes both, the host taking the copy and giving its own text back.
+    std::u16string withTerminator;
+    withTerminator.reserve(host.MessageLength() + texts::kTerminator.size());
+    withTerminator.append(host.MessageText()).append(texts::kTerminator);
+    host.ExchangeMessageText(withTerminator);
+    state.savedMessage = std::move(withTerminator);
 
     for (bool firstPass = true;; firstPass = false) {
         state.cancelFlag = kFlagClear;

@@ -34,6 +34,7 @@ class InMemoryHost : public CommandHost {
     std::u16string_view MessageText() const override { return message; }
     void SetMessageText(std::u16string_view text) override { message = text; }
     void AppendToMessage(std::u16string_view piece) override { message += piece; }
+    void ExchangeMessageText(std::u16string& text) override { message.swap(text); }
     void SetMessageSelection(std::size_t /*start*/, std::size_t /*length*/) override {}
     void SetProgress(EncodingProgress /*progress*/) override {}
     void ShowDialog(const Dialog& dialog) override { dialogs.push_back(dialog); }

@@ -52,6 +52,7 @@ class WindowCommandHost final : public CommandHost {
     std::u16string_view MessageText() const override { return message_.Text(); }
     void SetMessageText(std::u16string_view text) override { message_.Set(text); }
     void AppendToMessage(std::u16string_view piece) override { message_.Append(piece); }
+    void ExchangeMessageText(std::u16string& text) override { message_.Exchange(text); }
     void SetMessageSelection(std::size_t start, std::size_t length) override {
         message_.Select(start, length);
     }
