@@ -116,8 +116,8 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
     if (!step) {
         return EncodeOutcome::kKeyInvalid;
     }
-    // One pass over the message gives both its refusal and its symbols: a long message
-    // is read whole once before the first symbol, and copied once, into the saved message.
+    // One pass over the message gives both its refusal and its symbols: before its first
+    // symbol, a long message is read whole once and copied once (below).
     const MessageMarks marks = FindMessageMarks(host.MessageText(), 0);
     // What the message holds is refused before the flag, the box or the caption change.
     if (const auto refusing = marks.Refusing()) {
