@@ -4,8 +4,9 @@
 //   build/bench/live_check_bench --benchmark_repetitions=15
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 // (one command line).
-// Update/N: the update itself (the window's copy of the message taken from the box, the
-// counter, the marks, the tooltip), for messages with N places that cannot be hidden.
+// Update/N: the update itself with nothing typed since the last one (the window's copy of
+// the message and the marks follow the edits, so only the counter, the marks put together
+// and the tooltip are left), for messages with N places that cannot be hidden.
 // Keystroke/N/checked and Keystroke/N/unchecked: a whole typed character and its
 // Backspace through Qt's key handling, with and without the checks, side by side.
 

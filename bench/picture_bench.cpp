@@ -81,11 +81,11 @@ Fixture& Files() {
 
 void LoadOurs(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
-        PictureLoadResult load = LoadPicture(path);
-        if (!load.carrier) {
+        FileResult<LoadedPicture> load = LoadPicture(path);
+        if (!load) {
             state.SkipWithError("load failed");
         }
-        benchmark::DoNotOptimize(load.carrier->Pixels().data());
+        benchmark::DoNotOptimize(load.value->carrier.Pixels().data());
     }
 }
 
@@ -114,7 +114,7 @@ void Load8Qt(benchmark::State& state) {
 
 void SaveOurs(benchmark::State& state) {
     for (auto _ : state) {
-        if (!SaveBitmap(Files().carrier, Files().saved).saved) {
+        if (!SaveBitmap(Files().carrier, Files().saved)) {
             state.SkipWithError("save failed");
         }
     }
@@ -132,7 +132,7 @@ void SaveQt(benchmark::State& state) {
 
 void SavePngOurs(benchmark::State& state) {
     for (auto _ : state) {
-        if (!SavePng(Files().carrier, Files().saved).saved) {
+        if (!SavePng(Files().carrier, Files().saved)) {
             state.SkipWithError("save failed");
         }
     }

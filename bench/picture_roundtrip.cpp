@@ -14,14 +14,14 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QCoreApplication application(argc, argv);
-    const zarventa::PictureLoadResult loaded =
+    const zarventa::FileResult<zarventa::LoadedPicture> loaded =
         zarventa::LoadPicture(QString::fromLocal8Bit(argv[1]));
-    if (!loaded.carrier) {
-        std::fprintf(stderr, "%s\n", loaded.error.toLocal8Bit().constData());
+    if (!loaded) {
+        std::fprintf(stderr, "%s\n", loaded.error.c_str());
         return 2;
     }
     if (argc == 3 &&
-        !zarventa::SaveBitmap(*loaded.carrier, QString::fromLocal8Bit(argv[2])).saved) {
+        !zarventa::SaveBitmap(loaded.value->carrier, QString::fromLocal8Bit(argv[2]))) {
         return 2;
     }
     return 0;

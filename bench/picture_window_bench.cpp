@@ -68,8 +68,8 @@ int Run(int rounds) {
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("large.bmp"));
     {
-        const PictureSaveResult saved = SaveBitmap(testing::NoisyCarrier(kWidth, kHeight), path);
-        if (!saved.saved) {
+        const FileOutcome saved = SaveBitmap(testing::NoisyCarrier(kWidth, kHeight), path);
+        if (!saved) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
@@ -78,7 +78,7 @@ int Run(int rounds) {
     MainWindow window(platform.Services());
     window.show();
     // Warms the file cache.
-    window.ShowPicture(std::move(*LoadPicture(path).carrier));
+    window.ShowPicture(std::move(LoadPicture(path).value->carrier));
     FirstPaintWatch watch;
     qApp->installEventFilter(&watch);
 
@@ -88,14 +88,14 @@ int Run(int rounds) {
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        PictureLoadResult loaded = LoadPicture(path);
+        FileResult<LoadedPicture> loaded = LoadPicture(path);
         loads.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        if (!loaded.carrier) {
+        if (!loaded) {
             return 1;
         }
         // The loaded picture is the window's picture; no picture window yet.
         delete window.findChild<PictureWindow*>();
-        window.ShowPicture(std::move(*loaded.carrier));
+        window.ShowPicture(std::move(loaded.value->carrier));
         QCoreApplication::processEvents();
 
         const double before = ResidentMiB();

@@ -35,8 +35,8 @@ CarrierImage PhotoLike(int width, int height, const QString& path) {
     convert.start("convert", {"-seed", "7", "-size", QString("%1x%2").arg(width).arg(height),
                               "plasma:fractal", "-depth", "8", "BMP3:" + path});
     if (convert.waitForFinished(120000) && convert.exitCode() == 0) {
-        if (auto loaded = LoadPicture(path).carrier) {
-            return std::move(*loaded);
+        if (FileResult<LoadedPicture> loaded = LoadPicture(path)) {
+            return std::move(loaded.value->carrier);
         }
     }
     std::fprintf(stderr, "ImageMagick's convert failed; using a generated photo-like picture\n");
@@ -49,7 +49,7 @@ void Measure(int width, int height, int rounds, unsigned threads, const QTempora
     host.carrier = PhotoLike(width, height, path);
     host.keyword = u"Zr4!qP";
     host.message = u"The spare key is under the blue flower pot by the back door.";
-    if (EncodeCommand(host) != EncodeOutcome::kComplete || !SaveBitmap(host.carrier, path).saved) {
+    if (EncodeCommand(host) != EncodeOutcome::kComplete || !SaveBitmap(host.carrier, path)) {
         std::fprintf(stderr, "cannot prepare %s\n", path.toLocal8Bit().constData());
         std::exit(1);
     }
@@ -59,10 +59,11 @@ void Measure(int width, int height, int rounds, unsigned threads, const QTempora
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const PictureLoadResult loaded = LoadPicture(path);
+        const FileResult<LoadedPicture> loaded = LoadPicture(path);
         loads.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         timer.start();
-        const SearchResult result = SearchHiddenMessages(*loaded.carrier, {.threads = threads});
+        const SearchResult result =
+            SearchHiddenMessages(loaded.value->carrier, {.threads = threads});
         searches.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         foundFirst =
             foundFirst && !result.likely.empty() && result.likely.front().message == host.message;

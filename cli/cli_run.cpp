@@ -84,11 +84,11 @@ OrFailure<std::u16string> ReadTextFile(const std::string& path, const CliStreams
     if (IsStandardStream(path)) {
         return ReadStandardInput(streams.in, what);
     }
-    const MessageFileResult file = ReadMessageFileBytes(path);
-    if (!file.text) {
+    const FileResult<std::u16string> file = ReadMessageFileBytes(path);
+    if (!file) {
         return {std::nullopt, {kFileError, "cannot read " + Named(path) + ": " + file.error}};
     }
-    return {*file.text};
+    return {*file.value};
 }
 
 OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliStreams& streams) {
@@ -124,22 +124,22 @@ OrFailure<std::u16string> ReadMessage(const CliArguments& arguments, const CliSt
 OrFailure<PicturePixels> OpenPixels(const std::string& path, PixelsFor purpose,
                                     const CliStreams& streams) {
     if (IsStandardStream(path)) {
-        PictureFileLoad loaded =
+        FileResult<LoadedPicture> loaded =
             LoadPictureFromDescriptor(fileno(streams.in), streams.otherFormats);
-        if (!loaded.carrier) {
+        if (!loaded) {
             return {std::nullopt,
                     {kFileError, "cannot read the picture from standard input: " + loaded.error,
                      loaded.error}};
         }
-        return {PicturePixels(std::move(*loaded.carrier))};
+        return {PicturePixels(std::move(loaded.value->carrier))};
     }
-    PicturePixelsResult opened = OpenPicturePixels(
+    FileResult<PicturePixels> opened = OpenPicturePixels(
         path, streams.wholePictures ? PixelsFor::kWhole : purpose, streams.otherFormats);
-    if (!opened.pixels) {
+    if (!opened) {
         return {std::nullopt,
                 {kFileError, "cannot open " + Named(path) + ": " + opened.error, opened.error}};
     }
-    return {std::move(*opened.pixels)};
+    return {std::move(*opened.value)};
 }
 
 Failure OutputFailure(const std::string& path, const std::string& error) {
@@ -176,14 +176,16 @@ Failure EncodeIntoCopy(const CliArguments& arguments, CliStreams& streams, std::
     if (const auto refusal = FirstEncodeRefusal(keyword, message, input)) {
         return {kRefused, EncodeUtf8(refusal->text)};
     }
-    BitmapCopy::StartResult started = BitmapCopy::Start(input, arguments.output);
-    if (!started.copy) {
-        if (started.inputFailed) {
-            return {kFileError, "cannot open " + Named(arguments.input) + ": " + started.error};
+    FileResult<std::unique_ptr<BitmapCopy>, BitmapCopy::StartFailure> started =
+        BitmapCopy::Start(input, arguments.output);
+    if (!started) {
+        if (started.error.inputFailed) {
+            return {kFileError,
+                    "cannot open " + Named(arguments.input) + ": " + started.error.text};
         }
-        return OutputFailure(arguments.output, started.error);
+        return OutputFailure(arguments.output, started.error.text);
     }
-    BitmapCopy& copy = *started.copy;
+    BitmapCopy& copy = **started.value;
     std::u16string dialogText;
     const EncodeOutcome outcome =
         RunEncode(copy.Pixels(), std::move(keyword), std::move(message), streams, dialogText);
@@ -213,19 +215,19 @@ OrFailure<SavedFormat> ChooseOutput(const CliArguments& arguments) {
     if (IsStandardStream(arguments.output)) {
         return {*given.format};
     }
-    const OutputNameChoice byName = OutputFormatForFileName(arguments.output);
-    if (!byName.format) {
+    const FileResult<SavedFormat> byName = OutputFormatForFileName(arguments.output);
+    if (!byName) {
         return {std::nullopt,
-                {kUsageError, "will not write " + Named(arguments.output) + ": " + byName.refusal}};
+                {kUsageError, "will not write " + Named(arguments.output) + ": " + byName.error}};
     }
-    if (arguments.format && *byName.format != *given.format) {
+    if (arguments.format && *byName.value != *given.format) {
         return {std::nullopt,
                 {kUsageError, "--format " + *arguments.format + " does not match the name of " +
                                   Named(arguments.output) +
                                   ": a name ending in .png is written as PNG, any other as a "
                                   "bitmap"}};
     }
-    return {*byName.format};
+    return {*byName.value};
 }
 
 // Writes the encoded picture to OUTPUT, or to standard output for "-": a bitmap without
@@ -235,21 +237,21 @@ Failure SaveOutput(const CarrierImage& carrier, const std::string& output, Saved
     const OtherFormatsLookup png = format == SavedFormat::kPng && streams.otherFormats
                                        ? streams.otherFormats()
                                        : OtherFormatsLookup{};
-    if (format == SavedFormat::kPng && png.formats == nullptr) {
+    const OtherPictureFormats* const pngWriter = png ? *png.value : nullptr;
+    if (format == SavedFormat::kPng && pngWriter == nullptr) {
         return OutputFailure(output, png.error.empty() ? "PNG cannot be written here" : png.error);
     }
     if (!IsStandardStream(output)) {
-        const FileOutcome saved = format == SavedFormat::kPng
-                                      ? png.formats->SavePng(carrier, output)
-                                      : SaveBitmapFile(carrier, output);
+        const FileOutcome saved = format == SavedFormat::kPng ? pngWriter->SavePng(carrier, output)
+                                                              : SaveBitmapFile(carrier, output);
         return saved ? Failure{kSuccess, {}} : OutputFailure(output, saved.error);
     }
     if (std::fflush(streams.out) != 0) {
         return OutputFailure(output, CannotWriteText(errno));
     }
     const int fd = fileno(streams.out);
-    const FileOutcome written = format == SavedFormat::kPng ? png.formats->WritePng(carrier, fd)
-                                                            : WriteBitmapTo(carrier, fd);
+    const FileOutcome written =
+        format == SavedFormat::kPng ? pngWriter->WritePng(carrier, fd) : WriteBitmapTo(carrier, fd);
     return written ? Failure{kSuccess, {}} : OutputFailure(output, written.error);
 }
 

@@ -45,7 +45,8 @@ OtherFormatsLookup Load() {
         }
         return {reinterpret_cast<Entry>(entry)(), {}};
     }
-    return {nullptr, "pictures other than bitmaps cannot be read here (" + why + ")"};
+    return OtherFormatsLookup::Failed("pictures other than bitmaps cannot be read here (" + why +
+                                      ")");
 }
 
 }  // namespace

@@ -80,10 +80,12 @@ CopyError CopyRows(const FileBytesReader& read, std::uint64_t from, int out, std
 
 }  // namespace
 
-BitmapCopy::StartResult BitmapCopy::Start(const BitmapPixelFile& input, const std::string& path) {
+FileResult<std::unique_ptr<BitmapCopy>, BitmapCopy::StartFailure> BitmapCopy::Start(
+    const BitmapPixelFile& input, const std::string& path) {
+    using Started = FileResult<std::unique_ptr<BitmapCopy>, StartFailure>;
     FileResult<AtomicReplace> replace = AtomicReplace::Begin(path);
     if (!replace) {
-        return {nullptr, replace.error};
+        return Started::Failed({std::move(replace.error)});
     }
     std::unique_ptr<BitmapCopy> copy(new BitmapCopy(std::move(*replace.value)));
     const BitmapLayout& in = input.Layout();
@@ -98,9 +100,10 @@ BitmapCopy::StartResult BitmapCopy::Start(const BitmapPixelFile& input, const st
     if (error.error != 0) {
         copy->Cancel();
         if (error.input) {
-            return {nullptr, CannotReadText(error.error), true};
+            return Started::Failed({CannotReadText(error.error), true});
         }
-        return {nullptr, CannotWriteText(error.error == kFileEndedEarly ? ENOSPC : error.error)};
+        return Started::Failed(
+            {CannotWriteText(error.error == kFileEndedEarly ? ENOSPC : error.error)});
     }
     // The input's rows are ours already: only where they start differs.
     BitmapLayout layout = in;

@@ -18,15 +18,15 @@ namespace zarventa {
 
 class BitmapCopy {
   public:
-    struct StartResult {
-        std::unique_ptr<BitmapCopy> copy;
-        std::string error;  // when there is no copy: why, as SaveBitmapFile or the readers say it
-        // Which file the error is about: the input could not be read, or the output
-        // could not be written.
+    // Why there is no copy, as SaveBitmapFile or the readers say it, and which file that
+    // is about: the input could not be read, or the output could not be written.
+    struct StartFailure {
+        std::string text;
         bool inputFailed = false;
     };
     // Opens the output by the bytes of its name.
-    static StartResult Start(const BitmapPixelFile& input, const std::string& path);
+    static FileResult<std::unique_ptr<BitmapCopy>, StartFailure> Start(const BitmapPixelFile& input,
+                                                                       const std::string& path);
 
     // The copy's pixels, to read and write.
     PixelAccess& Pixels() { return *pixels_; }

@@ -2,7 +2,8 @@
 
 // What every operation on a file gives back: its value, or why there is none in words
 // for the user, starting in lower case without a full stop ("the file cannot be read:
-// ..."), UTF-8.
+// ..."), UTF-8. An operation whose caller must know more than why (which of two files
+// failed, say) names a small error type that carries it beside the words.
 
 #include <optional>
 #include <string>
@@ -10,12 +11,12 @@
 
 namespace zarventa {
 
-template <typename T>
+template <typename T, typename Error = std::string>
 struct FileResult {
     std::optional<T> value;
-    std::string error;
+    Error error;
 
-    static FileResult Failed(std::string why) { return {std::nullopt, std::move(why)}; }
+    static FileResult Failed(Error why) { return {std::nullopt, std::move(why)}; }
     explicit operator bool() const { return value.has_value(); }
 };
 

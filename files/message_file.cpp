@@ -10,7 +10,7 @@
 
 namespace zarventa {
 
-MessageFileResult ReadMessageFileBytes(const std::string& path, FileKinds kinds) {
+FileResult<std::u16string> ReadMessageFileBytes(const std::string& path, FileKinds kinds) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         return {std::nullopt, "it is a folder, not a file"};

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -14,16 +13,11 @@
 
 namespace zarventa {
 
-struct OtherPictureRead {
-    std::optional<CarrierImage> carrier;
-    std::string error;  // when there is no carrier: why, in lower case without a full stop
-};
-
 class OtherPictureFormats {
   public:
     virtual ~OtherPictureFormats() = default;
     // Reads the whole file's bytes as PNG, JPEG or PBM/PGM/PPM.
-    virtual OtherPictureRead Read(std::span<const std::uint8_t> bytes) const = 0;
+    virtual FileResult<CarrierImage> Read(std::span<const std::uint8_t> bytes) const = 0;
     // Saves the carrier as a PNG at `path` (the bytes of its name) through an atomic
     // replace, read back before it replaces the file there.
     virtual FileOutcome SavePng(const CarrierImage& carrier, const std::string& path) const = 0;
@@ -31,11 +25,9 @@ class OtherPictureFormats {
     virtual FileOutcome WritePng(const CarrierImage& carrier, int fd) const = 0;
 };
 
-// The readers, or why they cannot be had.
-struct OtherFormatsLookup {
-    const OtherPictureFormats* formats = nullptr;
-    std::string error;
-};
+// The readers, or why they cannot be had; an empty lookup, without a reason, when no
+// readers are offered at all.
+using OtherFormatsLookup = FileResult<const OtherPictureFormats*>;
 
 // Called only when a picture turns out to be no bitmap.
 using OtherFormatsSource = std::function<OtherFormatsLookup()>;

@@ -5,17 +5,16 @@
 
 namespace zarventa {
 
-OutputFormatChoice OutputFormatForName(const QString& path) {
-    const OutputNameChoice choice = OutputFormatForFileName(FileNameBytes(path));
-    return {choice.format, QString::fromStdString(choice.refusal)};
+FileResult<SavedFormat> OutputFormatForName(const QString& path) {
+    return OutputFormatForFileName(FileNameBytes(path));
 }
 
-PictureSaveResult SavePicture(const CarrierImage& carrier, const QString& path) {
-    const OutputFormatChoice choice = OutputFormatForName(path);
-    if (!choice.format) {
-        return {false, choice.refusal};
+FileOutcome SavePicture(const CarrierImage& carrier, const QString& path) {
+    const FileResult<SavedFormat> format = OutputFormatForName(path);
+    if (!format) {
+        return FileOutcome::Failed(format.error);
     }
-    if (*choice.format == SavedFormat::kPng) {
+    if (*format.value == SavedFormat::kPng) {
         return SavePng(carrier, path);
     }
     return SaveBitmap(carrier, path);

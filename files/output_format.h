@@ -3,7 +3,6 @@
 // The output-name rule (output_name.h) for names carried as Qt's text, and saving by it.
 
 #include <QString>
-#include <optional>
 
 #include "codec/carrier_image.h"
 #include "files/output_name.h"
@@ -11,17 +10,10 @@
 
 namespace zarventa {
 
-struct OutputFormatChoice {
-    // Nothing when the name is refused.
-    std::optional<SavedFormat> format;
-    // When refused: why, starting in lower case without a full stop.
-    QString refusal;
-};
-
-OutputFormatChoice OutputFormatForName(const QString& path);
+FileResult<SavedFormat> OutputFormatForName(const QString& path);
 
 // Writes the carrier to `path` in the format that its name chooses, through an atomic
 // replace; a refused name writes nothing.
-PictureSaveResult SavePicture(const CarrierImage& carrier, const QString& path);
+FileOutcome SavePicture(const CarrierImage& carrier, const QString& path);
 
 }  // namespace zarventa

@@ -61,24 +61,24 @@ std::string Upper(std::string_view text) {
 
 }  // namespace
 
-OutputNameChoice OutputFormatForFileName(std::string_view path) {
+FileResult<SavedFormat> OutputFormatForFileName(std::string_view path) {
     const std::string ext = Extension(path);
     if (ext == "png") {
         return {SavedFormat::kPng, {}};
     }
     for (const KnownFormat& lossy : kLossyFormats) {
         if (ext == lossy.extension) {
-            return {std::nullopt,
-                    std::string(lossy.name) +
-                        " is a lossy format, which changes pixels, so the hidden message would "
-                        "not survive" +
-                        std::string(kChooseAnother)};
+            return FileResult<SavedFormat>::Failed(
+                std::string(lossy.name) +
+                " is a lossy format, which changes pixels, so the hidden message would "
+                "not survive" +
+                std::string(kChooseAnother));
         }
     }
     for (const std::string_view unwritten : kUnwrittenFormats) {
         if (ext == unwritten) {
-            return {std::nullopt, "Zarventa does not write " + Upper(ext) + " files" +
-                                      std::string(kChooseAnother)};
+            return FileResult<SavedFormat>::Failed("Zarventa does not write " + Upper(ext) +
+                                                   " files" + std::string(kChooseAnother));
         }
     }
     return {SavedFormat::kBitmap, {}};

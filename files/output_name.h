@@ -6,23 +6,16 @@
 // every other name is written as a bitmap. Plain string work on the name's bytes, so
 // that both front ends share it, the command line without Qt.
 
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "files/file_result.h"
 
 namespace zarventa {
 
 enum class SavedFormat { kBitmap, kPng };
 
-struct OutputNameChoice {
-    // Nothing when the name is refused.
-    std::optional<SavedFormat> format;
-    // When refused: why, starting in lower case without a full stop, UTF-8.
-    std::string refusal;
-};
-
 // `path` is the bytes of the name; only what follows the last '.' of its last part
-// counts.
-OutputNameChoice OutputFormatForFileName(std::string_view path);
+// counts. A refused name gives why.
+FileResult<SavedFormat> OutputFormatForFileName(std::string_view path);
 
 }  // namespace zarventa

@@ -31,29 +31,19 @@ constexpr OtherFormat kOtherFormats[] = {
 
 constexpr int kReaderAllocationLimitMiB = static_cast<int>(CarrierImage::kMaxBytes >> 20);
 
-PictureLoadResult Refuse(const QString& why, bool isBitmap = false) {
-    PictureLoadResult result;
-    result.isBitmap = isBitmap;
-    result.error = why;
-    return result;
-}
+using Load = FileResult<LoadedPicture>;
 
-QString NotAPicture() {
-    return QString::fromStdString(NotAPictureText());
+Load Refuse(std::string why) {
+    return Load::Failed(std::move(why));
 }
 
 // The bitmap reader's words for a picture larger than a carrier may be.
-QString TooLargePicture(qint64 width, qint64 height) {
-    return QString::fromStdString(
-        BitmapRefusalText({BitmapRefusalReason::kTooLarge, width, height}));
+std::string TooLargePicture(qint64 width, qint64 height) {
+    return BitmapRefusalText({BitmapRefusalReason::kTooLarge, width, height});
 }
 
-QString Damaged() {
-    return QStringLiteral("the picture cannot be decoded: the file is damaged or incomplete");
-}
-
-QString NotEnoughMemory() {
-    return QString::fromStdString(NotEnoughMemoryText());
+std::string Damaged() {
+    return "the picture cannot be decoded: the file is damaged or incomplete";
 }
 
 bool IsOtherFormat(const QByteArray& format) {
@@ -69,17 +59,14 @@ bool IsOtherFormat(const QByteArray& format) {
     return false;
 }
 
-PictureLoadResult FromBitmapRead(BitmapReadResult read) {
+Load FromBitmapRead(BitmapReadResult read) {
     if (!read.carrier) {
-        return Refuse(QString::fromStdString(read.error), true);
+        return Refuse(std::move(read.error));
     }
-    PictureLoadResult result;
-    result.carrier = std::move(read.carrier);
-    result.isBitmap = true;
-    return result;
+    return {LoadedPicture{std::move(*read.carrier), true}, {}};
 }
 
-PictureLoadResult ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
+Load ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
     return FromBitmapRead(ReadBitmap(bytes));
 }
 
@@ -105,7 +92,7 @@ QImage ComposedOntoWhite(const QImage& image) {
     return composed;
 }
 
-PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
+Load ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                              static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&raw);
@@ -118,7 +105,7 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     // width and height at most, which the size check below does not mind.
     reader.setAutoTransform(true);
     if (!IsOtherFormat(reader.format())) {
-        return Refuse(NotAPicture());
+        return Refuse(NotAPictureText());
     }
     QSize size = reader.size();
     if (!size.isValid()) {
@@ -136,7 +123,7 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
         return Refuse(Damaged());
     }
     if (!size.isValid() || size.isEmpty()) {
-        return Refuse(QStringLiteral("the picture cannot be decoded: its size cannot be read"));
+        return Refuse("the picture cannot be decoded: its size cannot be read");
     }
     if (!CarrierImage::SizeFits(size.width(), size.height())) {
         return Refuse(TooLargePicture(size.width(), size.height()));
@@ -148,8 +135,7 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
         return Refuse(Damaged());
     }
     if (!read) {
-        return Refuse(
-            QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
+        return Refuse("the picture cannot be decoded: " + reader.errorString().toStdString());
     }
     if (image.hasAlphaChannel()) {
         image = ComposedOntoWhite(image);
@@ -158,45 +144,35 @@ PictureLoadResult ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     if (!carrier) {
         return Refuse(TooLargePicture(image.width(), image.height()));
     }
-    PictureLoadResult result;
-    result.carrier = std::move(carrier);
-    return result;
-}
-
-PictureLoadResult FromCore(PictureFileLoad loaded) {
-    PictureLoadResult result;
-    result.carrier = std::move(loaded.carrier);
-    result.isBitmap = loaded.isBitmap;
-    result.error = QString::fromStdString(loaded.error);
-    return result;
+    return {LoadedPicture{std::move(*carrier), false}, {}};
 }
 
 }  // namespace
 
-PictureLoadResult LoadPicture(const QString& path, FileKinds kinds) {
+Load LoadPicture(const QString& path, FileKinds kinds) {
     return LoadPictureFile(FileNameBytes(path), kinds);
 }
 
-PictureLoadResult LoadPictureFile(const std::string& path, FileKinds kinds) {
-    return FromCore(LoadPictureFile(path, kinds, QtPictureFormatsLookup));
+Load LoadPictureFile(const std::string& path, FileKinds kinds) {
+    return LoadPictureFile(path, kinds, QtPictureFormatsLookup);
 }
 
-PictureLoadResult LoadOpenedPicture(const OpenedFile& file) {
-    return FromCore(LoadOpenedPictureFile(file, QtPictureFormatsLookup));
+Load LoadOpenedPicture(const OpenedFile& file) {
+    return LoadOpenedPictureFile(file, QtPictureFormatsLookup);
 }
 
-PictureLoadResult LoadPictureFromBytes(std::span<const std::uint8_t> bytes) {
+Load LoadPictureFromBytes(std::span<const std::uint8_t> bytes) {
     try {
         if (IsBitmapSignature(bytes)) {
             return ReadBitmapBytes(bytes);
         }
         return ReadOtherPicture(bytes);
     } catch (const std::bad_alloc&) {
-        return Refuse(NotEnoughMemory());
+        return Refuse(NotEnoughMemoryText());
     }
 }
 
-PictureLoadResult LoadPictureFromBytes(const QByteArray& bytes) {
+Load LoadPictureFromBytes(const QByteArray& bytes) {
     return LoadPictureFromBytes(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                       static_cast<std::size_t>(bytes.size())));

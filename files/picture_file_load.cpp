@@ -26,11 +26,10 @@ constexpr std::size_t kSignatureBytes = 16;
 
 constexpr std::size_t kSequentialChunkBytes = std::size_t{1} << 20;
 
-PictureFileLoad Refuse(std::string why, bool isBitmap = false) {
-    PictureFileLoad result;
-    result.isBitmap = isBitmap;
-    result.error = std::move(why);
-    return result;
+using Load = FileResult<LoadedPicture>;
+
+Load Refuse(std::string why) {
+    return Load::Failed(std::move(why));
 }
 
 bool HasSignature(std::span<const std::uint8_t> bytes, std::string_view signature) {
@@ -48,27 +47,23 @@ bool HasSignature(std::span<const std::uint8_t> bytes, std::string_view signatur
     return true;
 }
 
-PictureFileLoad FromBitmapRead(BitmapReadResult read) {
+Load FromBitmapRead(BitmapReadResult read) {
     if (!read.carrier) {
-        return Refuse(std::move(read.error), true);
+        return Refuse(std::move(read.error));
     }
-    PictureFileLoad result;
-    result.carrier = std::move(read.carrier);
-    result.isBitmap = true;
-    return result;
+    return {LoadedPicture{std::move(*read.carrier), true}, {}};
 }
 
-PictureFileLoad ReadOtherPicture(std::span<const std::uint8_t> bytes,
-                                 const OtherFormatsSource& other) {
+Load ReadOtherPicture(std::span<const std::uint8_t> bytes, const OtherFormatsSource& other) {
     const OtherFormatsLookup formats = other ? other() : OtherFormatsLookup{};
-    if (formats.formats == nullptr) {
+    if (!formats || *formats.value == nullptr) {
         return Refuse(formats.error.empty() ? NotAPictureText() : formats.error);
     }
-    OtherPictureRead read = formats.formats->Read(bytes);
-    PictureFileLoad result;
-    result.carrier = std::move(read.carrier);
-    result.error = std::move(read.error);
-    return result;
+    FileResult<CarrierImage> read = (*formats.value)->Read(bytes);
+    if (!read) {
+        return Refuse(std::move(read.error));
+    }
+    return {LoadedPicture{std::move(*read.value), false}, {}};
 }
 
 // Whether the file is still the one whose size and time were taken when it was opened.
@@ -81,7 +76,7 @@ bool Unchanged(int fd, const struct stat& before) {
 
 // A regular file: refused by its size or its first bytes before the rest is read; a
 // bitmap read straight into its carrier, anything else read whole for the other formats.
-PictureFileLoad LoadRegularFile(const OpenedFile& file, const OtherFormatsSource& other) {
+Load LoadRegularFile(const OpenedFile& file, const OtherFormatsSource& other) {
     const int fd = file.fd.Get();
     struct stat before {};
     if (::fstat(fd, &before) != 0) {
@@ -99,7 +94,7 @@ PictureFileLoad LoadRegularFile(const OpenedFile& file, const OtherFormatsSource
     if (!MayBeAPicture(std::span(start).first(startSize))) {
         return Refuse(NotAPictureText());
     }
-    PictureFileLoad result;
+    Load result;
     if (IsBitmapSignature(start)) {
         result = FromBitmapRead(ReadBitmapFile(file.size, DescriptorReader(fd)));
     } else {
@@ -110,14 +105,14 @@ PictureFileLoad LoadRegularFile(const OpenedFile& file, const OtherFormatsSource
         result = ReadOtherPicture(bytes, other);
     }
     if (!Unchanged(fd, before)) {
-        return Refuse(CannotReadText(kFileEndedEarly), result.isBitmap);
+        return Refuse(CannotReadText(kFileEndedEarly));
     }
     return result;
 }
 
 // A pipe or a device, which has no size: refused by its first bytes, else read in
 // pieces up to the size of the largest picture file.
-PictureFileLoad LoadStream(int fd, const OtherFormatsSource& other) {
+Load LoadStream(int fd, const OtherFormatsSource& other) {
     std::vector<std::uint8_t> bytes(kSignatureBytes);
     std::int64_t got = ReadUpTo(fd, bytes);
     if (got < 0) {
@@ -169,8 +164,7 @@ bool MayBeAPicture(std::span<const std::uint8_t> start) {
     return false;
 }
 
-PictureFileLoad LoadPictureFile(const std::string& path, FileKinds kinds,
-                                const OtherFormatsSource& other) {
+Load LoadPictureFile(const std::string& path, FileKinds kinds, const OtherFormatsSource& other) {
     const FileResult<OpenedFile> opened = OpenForReading(path, kinds);
     if (!opened) {
         return Refuse(opened.error);
@@ -178,7 +172,7 @@ PictureFileLoad LoadPictureFile(const std::string& path, FileKinds kinds,
     return LoadOpenedPictureFile(*opened.value, other);
 }
 
-PictureFileLoad LoadOpenedPictureFile(const OpenedFile& file, const OtherFormatsSource& other) {
+Load LoadOpenedPictureFile(const OpenedFile& file, const OtherFormatsSource& other) {
     try {
         return file.regular ? LoadRegularFile(file, other) : LoadStream(file.fd.Get(), other);
     } catch (const std::bad_alloc&) {
@@ -186,7 +180,7 @@ PictureFileLoad LoadOpenedPictureFile(const OpenedFile& file, const OtherFormats
     }
 }
 
-PictureFileLoad LoadPictureFromDescriptor(int fd, const OtherFormatsSource& other) {
+Load LoadPictureFromDescriptor(int fd, const OtherFormatsSource& other) {
     try {
         return LoadStream(fd, other);
     } catch (const std::bad_alloc&) {
@@ -194,8 +188,7 @@ PictureFileLoad LoadPictureFromDescriptor(int fd, const OtherFormatsSource& othe
     }
 }
 
-PictureFileLoad LoadPictureBytes(std::span<const std::uint8_t> bytes,
-                                 const OtherFormatsSource& other) {
+Load LoadPictureBytes(std::span<const std::uint8_t> bytes, const OtherFormatsSource& other) {
     try {
         if (IsBitmapSignature(bytes)) {
             return FromBitmapRead(ReadBitmap(bytes));

@@ -5,11 +5,11 @@
 // A file is refused by its size or its first bytes before the rest is read.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
 #include "codec/carrier_image.h"
+#include "files/file_result.h"
 #include "files/other_picture_formats.h"
 #include "files/posix_file.h"
 
@@ -21,24 +21,25 @@ namespace zarventa {
 inline constexpr std::int64_t kLargestPictureFileBytes =
     static_cast<std::int64_t>(CarrierImage::kMaxBytes) + (std::int64_t{1} << 20);
 
-struct PictureFileLoad {
-    std::optional<CarrierImage> carrier;
+// A picture loaded whole.
+struct LoadedPicture {
+    CarrierImage carrier;
     bool isBitmap = false;  // recognised by its content, whatever its name
-    std::string error;      // when there is no carrier: why, in lower case without a full stop
 };
 
 // Opens the file by the bytes of its name; with FileKinds::kRegularOnly, FIFOs and
 // devices are refused unread. A file that changes while it is read is refused.
-PictureFileLoad LoadPictureFile(const std::string& path, FileKinds kinds,
-                                const OtherFormatsSource& other);
+FileResult<LoadedPicture> LoadPictureFile(const std::string& path, FileKinds kinds,
+                                          const OtherFormatsSource& other);
 // The same for a file already opened by OpenForReading.
-PictureFileLoad LoadOpenedPictureFile(const OpenedFile& file, const OtherFormatsSource& other);
+FileResult<LoadedPicture> LoadOpenedPictureFile(const OpenedFile& file,
+                                                const OtherFormatsSource& other);
 // Reads an open descriptor (a pipe, say) to its end.
-PictureFileLoad LoadPictureFromDescriptor(int fd, const OtherFormatsSource& other);
+FileResult<LoadedPicture> LoadPictureFromDescriptor(int fd, const OtherFormatsSource& other);
 // A file starting with "BM" is read as a bitmap, whatever its name; anything else goes to
 // `other`.
-PictureFileLoad LoadPictureBytes(std::span<const std::uint8_t> bytes,
-                                 const OtherFormatsSource& other);
+FileResult<LoadedPicture> LoadPictureBytes(std::span<const std::uint8_t> bytes,
+                                           const OtherFormatsSource& other);
 
 // Whether a file's first bytes are those of a picture that can be opened: a bitmap, PNG,
 // JPEG or PBM/PGM/PPM.

@@ -10,11 +10,13 @@
 namespace zarventa {
 namespace {
 
-PicturePixelsResult FromLoaded(PictureFileLoad loaded) {
-    if (!loaded.carrier) {
-        return {std::nullopt, loaded.error};
+using Opened = FileResult<PicturePixels>;
+
+Opened FromLoaded(FileResult<LoadedPicture> loaded) {
+    if (!loaded) {
+        return Opened::Failed(std::move(loaded.error));
     }
-    return {PicturePixels(std::move(*loaded.carrier)), {}};
+    return {PicturePixels(std::move(loaded.value->carrier)), {}};
 }
 
 }  // namespace
@@ -31,13 +33,13 @@ std::optional<std::string> PicturePixels::Failure() const {
     return file->Failure();
 }
 
-PicturePixelsResult OpenPicturePixels(const std::string& path, PixelsFor purpose,
-                                      const OtherFormatsSource& other) {
+Opened OpenPicturePixels(const std::string& path, PixelsFor purpose,
+                         const OtherFormatsSource& other) {
     // Anything but a plain bitmap file of a readable size goes the whole way, which says
     // what is wrong with it in its own words.
     FileResult<OpenedFile> opened = OpenForReading(path, FileKinds::kStreamsToo);
     if (!opened) {
-        return {std::nullopt, opened.error};
+        return Opened::Failed(opened.error);
     }
     OpenedFile& file = *opened.value;
     if (purpose == PixelsFor::kWhole || !file.regular ||
@@ -51,7 +53,7 @@ PicturePixelsResult OpenPicturePixels(const std::string& path, PixelsFor purpose
     }
     const BitmapFileLayout headers = ReadBitmapFileLayout(file.size, read);
     if (!headers.layout) {
-        return {std::nullopt, headers.error};
+        return Opened::Failed(headers.error);
     }
     const bool fits = purpose == PixelsFor::kReading ? ReadsPixelByPixel(*headers.layout)
                                                      : HoldsEncodedRows(*headers.layout, read);

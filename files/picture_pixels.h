@@ -11,6 +11,7 @@
 
 #include "bitmap/bitmap_pixel_file.h"
 #include "codec/carrier_image.h"
+#include "files/file_result.h"
 #include "files/other_picture_formats.h"
 
 namespace zarventa {
@@ -32,12 +33,6 @@ class PicturePixels {
     std::variant<CarrierImage, BitmapPixelFile> pixels_;
 };
 
-struct PicturePixelsResult {
-    std::optional<PicturePixels> pixels;
-    // When there are no pixels: what went wrong, as LoadPictureFile says it.
-    std::string error;
-};
-
 enum class PixelsFor {
     kReading,  // decode and capacity: any bitmap that ReadsPixelByPixel takes stays in its file
     kCopying,  // encode: only a bitmap that holds the rows our writer writes (HoldsEncodedRows)
@@ -45,8 +40,8 @@ enum class PixelsFor {
 };
 
 // Opens the file by the bytes of its name; `other` reads the formats other than bitmaps,
-// when a picture needs it.
-PicturePixelsResult OpenPicturePixels(const std::string& path, PixelsFor purpose,
-                                      const OtherFormatsSource& other);
+// when a picture needs it. What went wrong is said as LoadPictureFile says it.
+FileResult<PicturePixels> OpenPicturePixels(const std::string& path, PixelsFor purpose,
+                                            const OtherFormatsSource& other);
 
 }  // namespace zarventa

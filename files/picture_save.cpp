@@ -11,23 +11,15 @@
 namespace zarventa {
 namespace {
 
-PictureSaveResult Failure(const QString& why) {
-    return {false, why};
-}
-
-QString NothingToSave() {
-    return QString::fromStdString(NothingToSaveText());
-}
-
-PictureSaveResult FromOutcome(const FileOutcome& outcome) {
-    return {outcome.value.has_value(), QString::fromStdString(outcome.error)};
+FileOutcome Failure(std::string why) {
+    return FileOutcome::Failed(std::move(why));
 }
 
 }  // namespace
 
-PictureSaveResult SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
+FileOutcome SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
     if (carrier.Width() == 0 || carrier.Height() == 0) {
-        return Failure(NothingToSave());
+        return Failure(NothingToSaveText());
     }
     try {
         const bool written = WriteBitmap(carrier, [&device](std::span<const std::uint8_t> piece) {
@@ -38,26 +30,26 @@ PictureSaveResult SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
             return Failure(DeviceWriteError(device));
         }
     } catch (const std::bad_alloc&) {
-        return Failure(QStringLiteral("there is not enough memory to save the picture"));
+        return Failure("there is not enough memory to save the picture");
     }
-    return {true, {}};
+    return Succeeded();
 }
 
-PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path) {
-    return FromOutcome(SaveBitmapFile(carrier, FileNameBytes(path)));
+FileOutcome SaveBitmap(const CarrierImage& carrier, const QString& path) {
+    return SaveBitmapFile(carrier, FileNameBytes(path));
 }
 
-PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path,
-                             const SaveDeviceWrapper& wrap) {
+FileOutcome SaveBitmap(const CarrierImage& carrier, const QString& path,
+                       const SaveDeviceWrapper& wrap) {
     if (!wrap) {
         return SaveBitmap(carrier, path);
     }
     if (carrier.Width() == 0 || carrier.Height() == 0) {
-        return Failure(NothingToSave());
+        return Failure(NothingToSaveText());
     }
     FileResult<AtomicReplace> replace = AtomicReplace::Begin(FileNameBytes(path));
     if (!replace) {
-        return Failure(QString::fromStdString(replace.error));
+        return Failure(std::move(replace.error));
     }
     QFile file;
     if (!file.open(replace.value->Descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
@@ -65,12 +57,12 @@ PictureSaveResult SaveBitmap(const CarrierImage& carrier, const QString& path,
         return Failure(DeviceWriteError(file));
     }
     const std::unique_ptr<QIODevice> wrapper = wrap(file);
-    PictureSaveResult result = SaveBitmapTo(carrier, *wrapper);
-    if (!result.saved) {
+    FileOutcome result = SaveBitmapTo(carrier, *wrapper);
+    if (!result) {
         return result;  // the new file goes with `replace`; the earlier one stays
     }
     file.close();
-    return FromOutcome(replace.value->Commit());
+    return replace.value->Commit();
 }
 
 }  // namespace zarventa

@@ -20,16 +20,18 @@ using namespace Qt::StringLiterals;
 // The largest picture that a carrier may be, as 32-bit pixels, in MiB.
 constexpr int kReaderAllocationLimitMiB = static_cast<int>(CarrierImage::kMaxBytes >> 20);
 
-PictureSaveResult Failure(const QString& why) {
-    return {false, why};
+using Encoded = FileResult<QByteArray>;
+
+FileOutcome Failure(std::string why) {
+    return FileOutcome::Failed(std::move(why));
 }
 
-QString NothingToSave() {
-    return u"there is no picture to save"_s;
+std::string NothingToSave() {
+    return "there is no picture to save";
 }
 
-QString NotEnoughMemory() {
-    return u"there is not enough memory to save the picture"_s;
+std::string NotEnoughMemory() {
+    return "there is not enough memory to save the picture";
 }
 
 // Reads the new file back through its descriptor, as the disk now holds it.
@@ -47,10 +49,9 @@ std::optional<QByteArray> ReadBackWritten(int descriptor) {
 
 }  // namespace
 
-QByteArray EncodePng(const CarrierImage& carrier, QString& error) {
+Encoded EncodePng(const CarrierImage& carrier) {
     if (carrier.Width() == 0 || carrier.Height() == 0) {
-        error = NothingToSave();
-        return {};
+        return Encoded::Failed(NothingToSave());
     }
     try {
         QByteArray png;
@@ -59,25 +60,22 @@ QByteArray EncodePng(const CarrierImage& carrier, QString& error) {
             // and writes neither gamma nor a profile.
             const QImage image = ImageFromCarrier(carrier);
             if (image.isNull()) {
-                error = NotEnoughMemory();
-                return {};
+                return Encoded::Failed(NotEnoughMemory());
             }
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
             QImageWriter writer(&buffer, "png");
             if (!writer.write(image)) {
-                error = u"the picture cannot be written as PNG: %1"_s.arg(writer.errorString());
-                return {};
+                return Encoded::Failed("the picture cannot be written as PNG: " +
+                                       writer.errorString().toStdString());
             }
         }
         if (!PngHoldsCarrier(png, carrier)) {
-            error = u"the PNG written does not read back as the picture"_s;
-            return {};
+            return Encoded::Failed("the PNG written does not read back as the picture");
         }
-        return png;
+        return {std::move(png), {}};
     } catch (const std::bad_alloc&) {
-        error = NotEnoughMemory();
-        return {};
+        return Encoded::Failed(NotEnoughMemory());
     }
 }
 
@@ -112,29 +110,29 @@ bool PngHoldsCarrier(const QByteArray& png, const CarrierImage& carrier) {
     return true;
 }
 
-PictureSaveResult SavePngTo(const CarrierImage& carrier, QIODevice& device) {
-    QString error;
-    const QByteArray png = EncodePng(carrier, error);
-    if (png.isEmpty()) {
-        return Failure(error);
+FileOutcome SavePngTo(const CarrierImage& carrier, QIODevice& device) {
+    const Encoded encoded = EncodePng(carrier);
+    if (!encoded) {
+        return Failure(encoded.error);
     }
+    const QByteArray& png = *encoded.value;
     if (!WriteAllTo(device, png.constData(), png.size())) {
         return Failure(DeviceWriteError(device));
     }
-    return {true, {}};
+    return Succeeded();
 }
 
-PictureSaveResult SavePng(const CarrierImage& carrier, const QString& path,
-                          const SaveDeviceWrapper& wrap) {
-    QString error;
-    const QByteArray png = EncodePng(carrier, error);
-    if (png.isEmpty()) {
-        return Failure(error);
+FileOutcome SavePng(const CarrierImage& carrier, const QString& path,
+                    const SaveDeviceWrapper& wrap) {
+    const Encoded encoded = EncodePng(carrier);
+    if (!encoded) {
+        return Failure(encoded.error);
     }
+    const QByteArray& png = *encoded.value;
     // The same replace as a bitmap's: only a regular file, its owner and mode kept.
     FileResult<AtomicReplace> replace = AtomicReplace::Begin(FileNameBytes(path));
     if (!replace) {
-        return Failure(QString::fromStdString(replace.error));
+        return Failure(std::move(replace.error));
     }
     QFile file;
     if (!file.open(replace.value->Descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
@@ -148,13 +146,10 @@ PictureSaveResult SavePng(const CarrierImage& carrier, const QString& path,
     }
     const std::optional<QByteArray> written = ReadBackWritten(replace.value->Descriptor());
     if (written != png) {
-        return Failure(written ? u"the file written does not read back as the picture"_s
-                               : u"the file written cannot be read back"_s);
+        return Failure(written ? "the file written does not read back as the picture"
+                               : "the file written cannot be read back");
     }
-    if (const FileOutcome committed = replace.value->Commit(); !committed) {
-        return Failure(QString::fromStdString(committed.error));
-    }
-    return {true, {}};
+    return replace.value->Commit();
 }
 
 }  // namespace zarventa

@@ -10,24 +10,24 @@
 #include <QString>
 
 #include "codec/carrier_image.h"
+#include "files/file_result.h"
 #include "files/picture_file.h"
 
 namespace zarventa {
 
-// The carrier as such a PNG, checked by decoding it again; empty, with `error` set
-// (lower case, no full stop), when it cannot be made.
-QByteArray EncodePng(const CarrierImage& carrier, QString& error);
+// The carrier as such a PNG, checked by decoding it again, or why it cannot be made.
+FileResult<QByteArray> EncodePng(const CarrierImage& carrier);
 
 // Whether `png` decodes to exactly the carrier's pixels.
 bool PngHoldsCarrier(const QByteArray& png, const CarrierImage& carrier);
 
 // Writes the PNG to an open device, without the atomic replace.
-PictureSaveResult SavePngTo(const CarrierImage& carrier, QIODevice& device);
+FileOutcome SavePngTo(const CarrierImage& carrier, QIODevice& device);
 
 // Writes the PNG through QSaveFile and reads the written file back before it replaces
 // the file at `path`: on any failure or difference the earlier file stays as it was.
 // `wrap` is the seam of SaveBitmap's, for tests.
-PictureSaveResult SavePng(const CarrierImage& carrier, const QString& path,
-                          const SaveDeviceWrapper& wrap = {});
+FileOutcome SavePng(const CarrierImage& carrier, const QString& path,
+                    const SaveDeviceWrapper& wrap = {});
 
 }  // namespace zarventa

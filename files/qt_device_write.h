@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <string>
 
 namespace zarventa {
 
@@ -21,9 +22,9 @@ inline bool WriteAllTo(QIODevice& device, const char* data, qint64 size) {
     return true;
 }
 
-// "the file cannot be written: " and the device's reason.
-inline QString DeviceWriteError(const QIODevice& device) {
-    return QStringLiteral("the file cannot be written: %1").arg(device.errorString());
+// "the file cannot be written: " and the device's reason, UTF-8.
+inline std::string DeviceWriteError(const QIODevice& device) {
+    return "the file cannot be written: " + device.errorString().toStdString();
 }
 
 }  // namespace zarventa

@@ -9,8 +9,8 @@
 
 namespace zarventa {
 
-inline MessageFileResult ReadMessageFile(const QString& path,
-                                         FileKinds kinds = FileKinds::kStreamsToo) {
+inline FileResult<std::u16string> ReadMessageFile(const QString& path,
+                                                  FileKinds kinds = FileKinds::kStreamsToo) {
     return ReadMessageFileBytes(FileNameBytes(path), kinds);
 }
 

@@ -10,22 +10,18 @@
 namespace zarventa {
 namespace {
 
-FileOutcome FromSave(const PictureSaveResult& saved) {
-    if (!saved.saved) {
-        return FileOutcome::Failed(saved.error.toStdString());
-    }
-    return Succeeded();
-}
-
 class QtFormats final : public OtherPictureFormats {
   public:
-    OtherPictureRead Read(std::span<const std::uint8_t> bytes) const override {
-        PictureLoadResult loaded = LoadPictureFromBytes(bytes);
-        return {std::move(loaded.carrier), loaded.error.toStdString()};
+    FileResult<CarrierImage> Read(std::span<const std::uint8_t> bytes) const override {
+        FileResult<LoadedPicture> loaded = LoadPictureFromBytes(bytes);
+        if (!loaded) {
+            return FileResult<CarrierImage>::Failed(std::move(loaded.error));
+        }
+        return {std::move(loaded.value->carrier), {}};
     }
 
     FileOutcome SavePng(const CarrierImage& carrier, const std::string& path) const override {
-        return FromSave(zarventa::SavePng(carrier, FileNameQString(path)));
+        return zarventa::SavePng(carrier, FileNameQString(path));
     }
 
     FileOutcome WritePng(const CarrierImage& carrier, int fd) const override {
@@ -34,7 +30,7 @@ class QtFormats final : public OtherPictureFormats {
                        QFileDevice::DontCloseHandle)) {
             return FileOutcome::Failed(CannotWriteText(file.errorString().toStdString()));
         }
-        return FromSave(SavePngTo(carrier, file));
+        return SavePngTo(carrier, file);
     }
 };
 

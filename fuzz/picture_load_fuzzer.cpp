@@ -55,15 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (DeclaredPixels(bytes) > kLargestFuzzedPixels) {
         return 0;
     }
-    const zarventa::PictureLoadResult load = zarventa::LoadPictureFromBytes(bytes);
-    Check(load.carrier.has_value() != !load.error.isEmpty(), "a carrier or an error, not both");
-    if (!load.carrier) {
+    const zarventa::FileResult<zarventa::LoadedPicture> load =
+        zarventa::LoadPictureFromBytes(bytes);
+    Check(load.value.has_value() != !load.error.empty(), "a carrier or an error, not both");
+    if (!load) {
         return 0;
     }
-    const CarrierImage& carrier = *load.carrier;
+    const CarrierImage& carrier = load.value->carrier;
     Check(carrier.Width() > 0 && carrier.Height() > 0, "a loaded picture has pixels");
     Check(CarrierImage::SizeFits(carrier.Width(), carrier.Height()), "within the carrier limit");
-    if (!load.isBitmap) {
+    if (!load.value->isBitmap) {
         return 0;
     }
     const zarventa::BitmapReadResult again = zarventa::ReadBitmap(bytes);

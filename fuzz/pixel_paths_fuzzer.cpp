@@ -115,22 +115,23 @@ Outcome Run(bool whole, const cli::CliArguments& arguments) {
 
 void CheckSamePixels(const std::string& path) {
     const QString file = QString::fromStdString(path);
-    PicturePixelsResult fromFile =
+    FileResult<PicturePixels> fromFile =
         OpenPicturePixels(path, PixelsFor::kReading, QtPictureFormatsLookup);
-    const PictureLoadResult loaded = LoadPicture(file);
-    Check(fromFile.pixels.has_value() == loaded.carrier.has_value(), "both ways open the file");
-    if (!loaded.carrier) {
-        Check(fromFile.error == loaded.error.toStdString(), "both ways refuse in the same words");
+    const FileResult<LoadedPicture> loaded = LoadPicture(file);
+    Check(fromFile.value.has_value() == loaded.value.has_value(), "both ways open the file");
+    if (!loaded) {
+        Check(fromFile.error == loaded.error, "both ways refuse in the same words");
         return;
     }
-    PixelAccess& pixels = fromFile.pixels->Pixels();
-    Check(pixels.Width() == loaded.carrier->Width() && pixels.Height() == loaded.carrier->Height(),
+    PixelAccess& pixels = fromFile.value->Pixels();
+    Check(pixels.Width() == loaded.value->carrier.Width() &&
+              pixels.Height() == loaded.value->carrier.Height(),
           "the same size both ways");
-    const std::span<const Colour> colours = loaded.carrier->Pixels();
+    const std::span<const Colour> colours = loaded.value->carrier.Pixels();
     for (std::size_t i = 0; i < colours.size(); ++i) {
         Check(pixels.ColourAtIndex(i) == colours[i], "the same pixels both ways");
     }
-    Check(!fromFile.pixels->Failure(), "every pixel read");
+    Check(!fromFile.value->Failure(), "every pixel read");
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class CliEndToEnd : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         picture_ = Path("picture.bmp");
-        ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(40, 30), picture_).saved);
+        ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(40, 30), picture_));
     }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -118,11 +118,11 @@ TEST_F(CliEndToEnd, WritesTheSamePixelsAsTheCommandsInTheWindow) {
                   .status,
               0);
     testing::FakeHost host;
-    host.carrier = *LoadPicture(picture_).carrier;
+    host.carrier = LoadPicture(picture_).value->carrier;
     host.keyword = u"Secret";
     host.message = u"Same pixels\r\nhere";
     ASSERT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
-    EXPECT_EQ(*LoadPicture(output).carrier, host.carrier);
+    EXPECT_EQ(LoadPicture(output).value->carrier, host.carrier);
 }
 
 TEST_F(CliEndToEnd, AnIndependentReaderSeesTheSamePixels) {
@@ -131,7 +131,7 @@ TEST_F(CliEndToEnd, AnIndependentReaderSeesTheSamePixels) {
     QString why;
     const std::optional<CarrierImage> pillow = testing::DecodeWithPillow(output, &why);
     ASSERT_TRUE(pillow) << why.toStdString();
-    EXPECT_EQ(*pillow, *LoadPicture(output).carrier);
+    EXPECT_EQ(*pillow, LoadPicture(output).value->carrier);
 }
 
 TEST_F(CliEndToEnd, OutputMayBeTheInputAndOtherFormatsAreRead) {
@@ -139,7 +139,9 @@ TEST_F(CliEndToEnd, OutputMayBeTheInputAndOtherFormatsAreRead) {
     ASSERT_TRUE(QImage(32, 24, QImage::Format_RGB32).save(png));
     const QString output = Path("out.txt");  // written as a bitmap under any other name
     ASSERT_EQ(Cli({"encode", "--message", "x", png, output}).status, 0);
-    EXPECT_TRUE(LoadPicture(output).isBitmap);
+    const FileResult<LoadedPicture> written = LoadPicture(output);
+    ASSERT_TRUE(written) << written.error;
+    EXPECT_TRUE(written.value->isBitmap);
     ASSERT_EQ(Cli({"encode", "--message", "in place", picture_, picture_}).status, 0);
     EXPECT_EQ(Cli({"decode", picture_}).out, "in place");
 }
@@ -151,15 +153,15 @@ TEST_F(CliEndToEnd, APngOutputHoldsThePixelsOfTheBitmapOutputAndDecodes) {
         ASSERT_EQ(Cli({"encode", "--message", "same pixels", picture_, output}).status, 0);
     }
     EXPECT_TRUE(testing::Contents(png).startsWith("\x89PNG\r\n"));
-    const PictureLoadResult fromPng = LoadPicture(png);
-    ASSERT_TRUE(fromPng.carrier);
-    EXPECT_FALSE(fromPng.isBitmap);
-    EXPECT_EQ(*fromPng.carrier, *LoadPicture(bitmap).carrier);
+    const FileResult<LoadedPicture> fromPng = LoadPicture(png);
+    ASSERT_TRUE(fromPng);
+    EXPECT_FALSE(fromPng.value->isBitmap);
+    EXPECT_EQ(fromPng.value->carrier, LoadPicture(bitmap).value->carrier);
     EXPECT_EQ(Cli({"decode", png}).out, "same pixels");
     QString why;
     const std::optional<CarrierImage> pillow = testing::DecodeWithPillow(png, &why);
     ASSERT_TRUE(pillow) << why.toStdString();
-    EXPECT_EQ(*pillow, *fromPng.carrier);
+    EXPECT_EQ(*pillow, fromPng.value->carrier);
 }
 
 TEST_F(CliEndToEnd, LossyAndUnwrittenOutputNamesAreRefusedWithNothingWritten) {

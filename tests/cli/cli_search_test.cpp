@@ -35,7 +35,7 @@ class CliSearch : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         clean_ = dir_.filePath("clean.bmp");
-        ASSERT_TRUE(SaveBitmap(testing::PhotoLikeCarrier(160, 120), clean_).saved);
+        ASSERT_TRUE(SaveBitmap(testing::PhotoLikeCarrier(160, 120), clean_));
     }
 
     QTemporaryDir dir_;

@@ -113,23 +113,23 @@ class PixelPaths : public ::testing::Test {
     // The pixels the walk would read from the file equal those of the loaded picture.
     static void ExpectSamePixels(const QString& picture) {
         SCOPED_TRACE(picture.toStdString());
-        PicturePixelsResult fromFile = OpenPicturePixels(
+        FileResult<PicturePixels> fromFile = OpenPicturePixels(
             QFile::encodeName(picture).toStdString(), PixelsFor::kReading, QtPictureFormatsLookup);
-        const PictureLoadResult loaded = LoadPicture(picture);
-        ASSERT_EQ(fromFile.pixels.has_value(), loaded.carrier.has_value());
-        if (!loaded.carrier) {
-            EXPECT_EQ(fromFile.error, loaded.error.toStdString());
+        const FileResult<LoadedPicture> loaded = LoadPicture(picture);
+        ASSERT_EQ(fromFile.value.has_value(), loaded.value.has_value());
+        if (!loaded) {
+            EXPECT_EQ(fromFile.error, loaded.error);
             return;
         }
-        PixelAccess& pixels = fromFile.pixels->Pixels();
-        ASSERT_EQ(pixels.Width(), loaded.carrier->Width());
-        ASSERT_EQ(pixels.Height(), loaded.carrier->Height());
+        PixelAccess& pixels = fromFile.value->Pixels();
+        ASSERT_EQ(pixels.Width(), loaded.value->carrier.Width());
+        ASSERT_EQ(pixels.Height(), loaded.value->carrier.Height());
         const auto count = static_cast<std::uint64_t>(pixels.Width()) *
                            static_cast<std::uint64_t>(pixels.Height());
         for (std::uint64_t i = 0; i < count; ++i) {
-            ASSERT_EQ(pixels.ColourAtIndex(i), loaded.carrier->ColourAtIndex(i)) << i;
+            ASSERT_EQ(pixels.ColourAtIndex(i), loaded.value->carrier.ColourAtIndex(i)) << i;
         }
-        EXPECT_EQ(fromFile.pixels->Failure(), std::nullopt);
+        EXPECT_EQ(fromFile.value->Failure(), std::nullopt);
     }
 
     QString Write(const QString& name, const std::vector<std::uint8_t>& bytes) const {
@@ -304,13 +304,13 @@ TEST_F(PixelPaths, WhichPicturesAreReadInPlace) {
         const QString file = Write(name + ".bmp", BuildBitmap(bitmap));
         const bool inPlace = !name.startsWith(QStringLiteral("pal8_short_table"));
         const bool copied = name.startsWith(QStringLiteral("rgb24_")) && !name.contains("top_down");
-        PicturePixelsResult reading =
+        FileResult<PicturePixels> reading =
             OpenPicturePixels(file.toStdString(), PixelsFor::kReading, QtPictureFormatsLookup);
-        PicturePixelsResult copying =
+        FileResult<PicturePixels> copying =
             OpenPicturePixels(file.toStdString(), PixelsFor::kCopying, QtPictureFormatsLookup);
-        ASSERT_TRUE(reading.pixels && copying.pixels) << name.toStdString();
-        EXPECT_EQ(reading.pixels->File() != nullptr, inPlace) << name.toStdString();
-        EXPECT_EQ(copying.pixels->File() != nullptr, copied) << name.toStdString();
+        ASSERT_TRUE(reading && copying) << name.toStdString();
+        EXPECT_EQ(reading.value->File() != nullptr, inPlace) << name.toStdString();
+        EXPECT_EQ(copying.value->File() != nullptr, copied) << name.toStdString();
     }
     // Rows whose padding is not zero are not what our writer writes: loaded whole.
     BitmapDescription padded;
@@ -319,10 +319,10 @@ TEST_F(PixelPaths, WhichPicturesAreReadInPlace) {
     padded.pixels = std::vector<std::uint8_t>(24, 0x11);
     const QString file = Write(QStringLiteral("padding.bmp"), BuildBitmap(padded));
     EXPECT_EQ(OpenPicturePixels(file.toStdString(), PixelsFor::kReading, QtPictureFormatsLookup)
-                      .pixels->File() != nullptr,
+                      .value->File() != nullptr,
               true);
     EXPECT_EQ(OpenPicturePixels(file.toStdString(), PixelsFor::kCopying, QtPictureFormatsLookup)
-                  .pixels->File(),
+                  .value->File(),
               nullptr);
     ExpectSameOutcomes(file);
 }
@@ -331,8 +331,8 @@ TEST_F(PixelPaths, EncodeOverItsOwnInputGivesTheSameFile) {
     const CarrierImage carrier = testing::NoisyCarrier(41, 17);
     const QString first = Path(QStringLiteral("first.bmp"));
     const QString second = Path(QStringLiteral("second.bmp"));
-    ASSERT_TRUE(SaveBitmap(carrier, first).saved);
-    ASSERT_TRUE(SaveBitmap(carrier, second).saved);
+    ASSERT_TRUE(SaveBitmap(carrier, first));
+    ASSERT_TRUE(SaveBitmap(carrier, second));
     const auto encode = [this](bool whole, const QString& path) {
         return Run(whole, {CliCommand::kEncode,
                            "Tamik",
@@ -351,7 +351,7 @@ TEST_F(PixelPaths, EncodeOverItsOwnInputGivesTheSameFile) {
 // the same file and the same message either way.
 TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
     const QString input = Path(QStringLiteral("input.bmp"));
-    ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(101, 99), input).saved);
+    ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(101, 99), input));
     const std::string message(5000, 'x');
     const std::string output = Path(QStringLiteral("long.bmp")).toStdString();
     const CliArguments encode{CliCommand::kEncode, "Tamik", {}, message + "y", {},
@@ -359,7 +359,7 @@ TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
     const Outcome whole = Run(true, encode);
     EXPECT_EQ(whole.status, cli::kSuccess) << whole;
     EXPECT_EQ(Run(false, encode), whole);
-    ASSERT_TRUE(SaveBitmap(*LoadPicture(QString::fromStdString(output)).carrier, input).saved);
+    ASSERT_TRUE(SaveBitmap(LoadPicture(QString::fromStdString(output)).value->carrier, input));
     const CliArguments decode{CliCommand::kDecode, "Tamik", {}, {}, {}, input.toStdString(), {}};
     EXPECT_EQ(Run(false, decode).out, message + "y");
     EXPECT_EQ(Run(false, decode), Run(true, decode));
@@ -369,14 +369,14 @@ TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
 // made-up pixels.
 TEST_F(PixelPaths, FileThatShrinksWhileReadIsAFileError) {
     const QString file = Path(QStringLiteral("shrinks.bmp"));
-    ASSERT_TRUE(SaveBitmap(CarrierWithMessage(40, 30), file).saved);
-    PicturePixelsResult opened =
+    ASSERT_TRUE(SaveBitmap(CarrierWithMessage(40, 30), file));
+    FileResult<PicturePixels> opened =
         OpenPicturePixels(file.toStdString(), PixelsFor::kReading, QtPictureFormatsLookup);
-    ASSERT_TRUE(opened.pixels && opened.pixels->File());
+    ASSERT_TRUE(opened && opened.value->File());
     ASSERT_EQ(::truncate(file.toLocal8Bit().constData(), 100), 0);
-    EXPECT_EQ(opened.pixels->Pixels().ColourAtIndex(40 * 30 - 1), kInvalidColour);
-    ASSERT_TRUE(opened.pixels->Failure());
-    EXPECT_TRUE(opened.pixels->Failure()->starts_with("the file cannot be read: "));
+    EXPECT_EQ(opened.value->Pixels().ColourAtIndex(40 * 30 - 1), kInvalidColour);
+    ASSERT_TRUE(opened.value->Failure());
+    EXPECT_TRUE(opened.value->Failure()->starts_with("the file cannot be read: "));
 }
 
 }  // namespace

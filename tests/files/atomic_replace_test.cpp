@@ -207,9 +207,10 @@ TEST_F(AtomicReplaceTest, NamesThatAreNotUtf8AreWrittenByTheirOwnBytes) {
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"x\xE8.bmp", "x\xE9.bmp", "x\xFF.bmp"}));
     for (std::size_t i = 0; i < std::size(names); ++i) {
-        const PictureLoadResult loaded = LoadPictureFile(names[i]);
-        ASSERT_TRUE(loaded.carrier) << loaded.error.toStdString();
-        EXPECT_EQ(loaded.carrier->ColourAtIndex(0), (i % 2 == 0 ? first : second).ColourAtIndex(0));
+        const FileResult<LoadedPicture> loaded = LoadPictureFile(names[i]);
+        ASSERT_TRUE(loaded) << loaded.error;
+        EXPECT_EQ(loaded.value->carrier.ColourAtIndex(0),
+                  (i % 2 == 0 ? first : second).ColourAtIndex(0));
     }
 }
 

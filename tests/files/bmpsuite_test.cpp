@@ -42,35 +42,37 @@ void PoisonHeap(std::size_t bytes, std::uint8_t pattern) {
     }
 }
 
-std::size_t CarrierBytes(const PictureLoadResult& load) {
-    return load.carrier ? load.carrier->Pixels().size() * sizeof(Colour) : 4096;
+std::size_t CarrierBytes(const FileResult<LoadedPicture>& load) {
+    return load ? load.value->carrier.Pixels().size() * sizeof(Colour) : 4096;
 }
 
 // Loads the picture twice, with the heap poisoned differently before each load, and
 // checks that both loads agree.
-PictureLoadResult LoadTwiceAlike(const QString& path) {
-    const PictureLoadResult probe = LoadPicture(path);
+FileResult<LoadedPicture> LoadTwiceAlike(const QString& path) {
+    const FileResult<LoadedPicture> probe = LoadPicture(path);
     PoisonHeap(CarrierBytes(probe), 0xA5);
-    PictureLoadResult first = LoadPicture(path);
+    FileResult<LoadedPicture> first = LoadPicture(path);
     PoisonHeap(CarrierBytes(probe), 0x5A);
-    const PictureLoadResult second = LoadPicture(path);
-    EXPECT_EQ(first.carrier.has_value(), second.carrier.has_value());
+    const FileResult<LoadedPicture> second = LoadPicture(path);
+    EXPECT_EQ(first.value.has_value(), second.value.has_value());
     EXPECT_EQ(first.error, second.error);
-    if (first.carrier && second.carrier) {
-        EXPECT_TRUE(SamePixels(*second.carrier, *first.carrier)) << "second load differs";
+    if (first && second) {
+        EXPECT_TRUE(SamePixels(second.value->carrier, first.value->carrier))
+            << "second load differs";
     }
     return first;
 }
 
-void ExpectUserText(const QString& error) {
+void ExpectUserText(const std::string& utf8) {
+    const QString error = QString::fromStdString(utf8);
     ASSERT_FALSE(error.isEmpty());
     EXPECT_TRUE(error.front().isLower()) << error.toStdString();
     EXPECT_FALSE(error.endsWith(QLatin1Char('.'))) << error.toStdString();
 }
 
-void Report(const QString& path, const PictureLoadResult& load) {
+void Report(const QString& path, const FileResult<LoadedPicture>& load) {
     std::cout << QFileInfo(path).fileName().toStdString() << ": "
-              << (load.carrier ? "loaded" : "refused: " + load.error.toStdString()) << '\n';
+              << (load ? "loaded" : "refused: " + load.error) << '\n';
 }
 
 class BmpSuite : public ::testing::Test {
@@ -87,21 +89,22 @@ TEST_F(BmpSuite, GoodPicturesLoadExactlyAsImageMagickDecodesThem) {
     ASSERT_FALSE(paths.isEmpty());
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
-        const PictureLoadResult load = LoadPicture(path);
-        ASSERT_TRUE(load.carrier) << load.error.toStdString();
-        EXPECT_TRUE(load.isBitmap);
+        const FileResult<LoadedPicture> load = LoadPicture(path);
+        ASSERT_TRUE(load) << load.error;
+        EXPECT_TRUE(load.value->isBitmap);
         QString why;
         const std::optional<CarrierImage> reference = DecodeWithImageMagick(path, &why);
         ASSERT_TRUE(reference) << why.toStdString();
-        EXPECT_TRUE(SamePixels(*load.carrier, *reference));
+        EXPECT_TRUE(SamePixels(load.value->carrier, *reference));
     }
 }
 
 TEST_F(BmpSuite, NonsquarePixelsLoadAtTheirPixelSize) {
-    const PictureLoadResult load = LoadPicture(kSuiteDir + QStringLiteral("/g/pal8nonsquare.bmp"));
-    ASSERT_TRUE(load.carrier) << load.error.toStdString();
-    EXPECT_EQ(load.carrier->Width(), 127);
-    EXPECT_EQ(load.carrier->Height(), 32);
+    const FileResult<LoadedPicture> load =
+        LoadPicture(kSuiteDir + QStringLiteral("/g/pal8nonsquare.bmp"));
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_EQ(load.value->carrier.Width(), 127);
+    EXPECT_EQ(load.value->carrier.Height(), 32);
 }
 
 TEST_F(BmpSuite, BadPicturesAreRefusedUnlessTheirFaultLeavesThePixelsAlone) {
@@ -116,9 +119,9 @@ TEST_F(BmpSuite, BadPicturesAreRefusedUnlessTheirFaultLeavesThePixelsAlone) {
     ASSERT_FALSE(paths.isEmpty());
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
-        const PictureLoadResult load = LoadTwiceAlike(path);
+        const FileResult<LoadedPicture> load = LoadTwiceAlike(path);
         Report(path, load);
-        if (load.carrier) {
+        if (load) {
             EXPECT_TRUE(mayLoad.contains(QFileInfo(path).fileName())) << "loaded";
         } else {
             ExpectUserText(load.error);
@@ -131,9 +134,9 @@ TEST_F(BmpSuite, QuestionablePicturesAreRefusedOrLoadTheSameEveryTime) {
     ASSERT_FALSE(paths.isEmpty());
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
-        const PictureLoadResult load = LoadTwiceAlike(path);
+        const FileResult<LoadedPicture> load = LoadTwiceAlike(path);
         Report(path, load);
-        if (!load.carrier) {
+        if (!load) {
             ExpectUserText(load.error);
         }
     }
@@ -142,8 +145,8 @@ TEST_F(BmpSuite, QuestionablePicturesAreRefusedOrLoadTheSameEveryTime) {
 TEST_F(BmpSuite, TheBitmapArrayIsRefused) {
     for (const QString& path : PicturesIn(QStringLiteral("x"))) {
         SCOPED_TRACE(path.toStdString());
-        const PictureLoadResult load = LoadPicture(path);
-        EXPECT_FALSE(load.carrier);
+        const FileResult<LoadedPicture> load = LoadPicture(path);
+        EXPECT_FALSE(load);
         Report(path, load);
         ExpectUserText(load.error);
     }

@@ -64,7 +64,7 @@ TEST_F(FileReading, TheWindowsKindRefusesFifosAndDevicesWithoutWaitingForThem) {
     };
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(LoadPictureFile(path, FileKinds::kRegularOnly).error.toStdString(), reason);
+        EXPECT_EQ(LoadPictureFile(path, FileKinds::kRegularOnly).error, reason);
         EXPECT_EQ(ReadMessageFileBytes(path, FileKinds::kRegularOnly).error, reason);
     }
 }
@@ -72,7 +72,7 @@ TEST_F(FileReading, TheWindowsKindRefusesFifosAndDevicesWithoutWaitingForThem) {
 TEST_F(FileReading, AnEndlessDeviceIsRefusedByItsFirstBytes) {
     for (const char* device : {"/dev/zero", "/dev/urandom"}) {
         SCOPED_TRACE(device);
-        EXPECT_EQ(LoadPictureFile(device).error.toStdString(),
+        EXPECT_EQ(LoadPictureFile(device).error,
                   "the file is not a picture that Zarventa can open");
         EXPECT_EQ(OpenPicturePixels(device, PixelsFor::kReading, QtPictureFormatsLookup).error,
                   "the file is not a picture that Zarventa can open");
@@ -86,10 +86,11 @@ TEST_F(FileReading, APictureComesThroughAPipe) {
     ASSERT_EQ(::pipe(ends), 0);
     ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     ::close(ends[1]);
-    const PictureLoadResult loaded = LoadPictureFile("/proc/self/fd/" + std::to_string(ends[0]));
+    const FileResult<LoadedPicture> loaded =
+        LoadPictureFile("/proc/self/fd/" + std::to_string(ends[0]));
     ::close(ends[0]);
-    ASSERT_TRUE(loaded.carrier) << loaded.error.toStdString();
-    EXPECT_EQ(loaded.carrier->ColourAtIndex(7), carrier.ColourAtIndex(7));
+    ASSERT_TRUE(loaded) << loaded.error;
+    EXPECT_EQ(loaded.value->carrier.ColourAtIndex(7), carrier.ColourAtIndex(7));
 }
 
 TEST_F(FileReading, AFileCutShortWhileItIsReadSaysItChanged) {
@@ -107,7 +108,7 @@ TEST_F(FileReading, AFileCutShortWhileItIsReadSaysItChanged) {
         FileResult<OpenedFile> opened = OpenForReading(Path(name), FileKinds::kRegularOnly);
         ASSERT_TRUE(opened) << opened.error;
         ASSERT_EQ(::truncate(Path(name).c_str(), bytes.size() / 2), 0);
-        EXPECT_EQ(LoadOpenedPicture(*opened.value).error.toStdString(),
+        EXPECT_EQ(LoadOpenedPicture(*opened.value).error,
                   "the file cannot be read: it changed while it was read");
     }
 }
@@ -116,17 +117,18 @@ TEST_F(FileReading, AnInputCutShortWhileItIsCopiedIsBlamedAndTheOutputStaysAsItW
     ASSERT_TRUE(SaveBitmapFile(testing::NoisyCarrier(300, 200, 5), Path("in.bmp")));
     ASSERT_TRUE(SaveBitmapFile(testing::NoisyCarrier(3, 2, 6), Path("out.bmp")));
     const std::vector<std::uint8_t> before = EncodeBitmap(testing::NoisyCarrier(3, 2, 6));
-    PicturePixelsResult input =
+    FileResult<PicturePixels> input =
         OpenPicturePixels(Path("in.bmp"), PixelsFor::kCopying, QtPictureFormatsLookup);
-    ASSERT_TRUE(input.pixels && input.pixels->File()) << input.error;
+    ASSERT_TRUE(input && input.value->File()) << input.error;
     ASSERT_EQ(::truncate(Path("in.bmp").c_str(), 1000), 0);
-    const BitmapCopy::StartResult copy = BitmapCopy::Start(*input.pixels->File(), Path("out.bmp"));
-    EXPECT_FALSE(copy.copy);
-    EXPECT_TRUE(copy.inputFailed);
-    EXPECT_EQ(copy.error, "the file cannot be read: it changed while it was read");
-    const PictureLoadResult out = LoadPictureFile(Path("out.bmp"));
-    ASSERT_TRUE(out.carrier);
-    EXPECT_EQ(EncodeBitmap(*out.carrier), before);
+    const FileResult<std::unique_ptr<BitmapCopy>, BitmapCopy::StartFailure> copy =
+        BitmapCopy::Start(*input.value->File(), Path("out.bmp"));
+    EXPECT_FALSE(copy);
+    EXPECT_TRUE(copy.error.inputFailed);
+    EXPECT_EQ(copy.error.text, "the file cannot be read: it changed while it was read");
+    const FileResult<LoadedPicture> out = LoadPictureFile(Path("out.bmp"));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(EncodeBitmap(out.value->carrier), before);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
@@ -139,11 +141,11 @@ TEST_F(FileReading, APictureThatQtReadsOnlyWithWarningsIsRefusedAndNothingIsPrin
             const std::string path = Path(format);
             WriteFile(QString::fromStdString(path), whole.first(kept));
             ::testing::internal::CaptureStderr();
-            const PictureLoadResult loaded = LoadPictureFile(path);
+            const FileResult<LoadedPicture> loaded = LoadPictureFile(path);
             [[maybe_unused]] const std::string printed = ::testing::internal::GetCapturedStderr();
-            EXPECT_FALSE(loaded.carrier);
-            EXPECT_TRUE(loaded.error.startsWith(u"the picture cannot be decoded: "))
-                << loaded.error.toStdString();
+            EXPECT_FALSE(loaded);
+            EXPECT_TRUE(loaded.error.starts_with("the picture cannot be decoded: "))
+                << loaded.error;
 #if !defined(__SANITIZE_ADDRESS__)
             // Under the sanitizers standard error stays open, so that their reports show.
             EXPECT_EQ(printed, "");
@@ -162,7 +164,7 @@ TEST_F(FileReading, AHugePnmHeaderIsTooLargeRatherThanUnreadable) {
         SCOPED_TRACE(header);
         WriteFile(QString::fromStdString(Path("huge.ppm")),
                   QByteArray(header) + QByteArray(64, '\0'));
-        EXPECT_EQ(LoadPictureFile(Path("huge.ppm")).error.toStdString(),
+        EXPECT_EQ(LoadPictureFile(Path("huge.ppm")).error,
                   std::string("the picture is too large: ") + size +
                       " pixels, more than Zarventa can hold");
     }

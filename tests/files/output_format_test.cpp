@@ -23,27 +23,25 @@ class OutputFormatForNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(OutputFormatForNameTest, ChoosesByTheExtension) {
     const NameCase& c = GetParam();
-    const OutputFormatChoice choice = OutputFormatForName(QString::fromUtf8(c.name));
-    EXPECT_EQ(choice.format, c.format);
+    const FileResult<SavedFormat> choice = OutputFormatForName(QString::fromUtf8(c.name));
+    EXPECT_EQ(choice.value, c.format);
     if (c.format) {
-        EXPECT_TRUE(choice.refusal.isEmpty());
+        EXPECT_TRUE(choice.error.empty());
     } else {
-        EXPECT_TRUE(choice.refusal.startsWith(QString::fromUtf8(c.refusalStart)))
-            << choice.refusal.toStdString();
-        EXPECT_TRUE(
-            choice.refusal.endsWith(QStringLiteral("choose a name ending in .png or .bmp")));
+        EXPECT_TRUE(choice.error.starts_with(c.refusalStart)) << choice.error;
+        EXPECT_TRUE(choice.error.ends_with("choose a name ending in .png or .bmp"));
     }
     // The command line asks by the name's bytes, and must hear the same.
-    const OutputNameChoice byBytes = OutputFormatForFileName(c.name);
-    EXPECT_EQ(byBytes.format, c.format);
-    EXPECT_EQ(byBytes.refusal, choice.refusal.toStdString());
+    const FileResult<SavedFormat> byBytes = OutputFormatForFileName(c.name);
+    EXPECT_EQ(byBytes.value, c.format);
+    EXPECT_EQ(byBytes.error, choice.error);
 }
 
 TEST(OutputFormatForFileName, NamesThatAreNotUtf8ChooseByTheirExtensionToo) {
-    EXPECT_EQ(OutputFormatForFileName("/tmp/caf\xE9.png").format, SavedFormat::kPng);
-    EXPECT_EQ(OutputFormatForFileName("/tmp/\xFF\xFE.bmp").format, SavedFormat::kBitmap);
-    EXPECT_EQ(OutputFormatForFileName("/tmp/\xFF.JPG").format, std::nullopt);
-    EXPECT_EQ(OutputFormatForFileName("/tmp/a.\xE9png").format, SavedFormat::kBitmap);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/caf\xE9.png").value, SavedFormat::kPng);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/\xFF\xFE.bmp").value, SavedFormat::kBitmap);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/\xFF.JPG").value, std::nullopt);
+    EXPECT_EQ(OutputFormatForFileName("/tmp/a.\xE9png").value, SavedFormat::kBitmap);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,20 +68,20 @@ TEST(SavePicture, WritesPngOrBitmapByNameAndNothingForARefusedName) {
     const CarrierImage carrier = testing::NoisyCarrier(11, 7);
     const QString png = dir.filePath(QStringLiteral("x.PNG"));
     const QString bitmap = dir.filePath(QStringLiteral("x.bmp"));
-    ASSERT_TRUE(SavePicture(carrier, png).saved);
-    ASSERT_TRUE(SavePicture(carrier, bitmap).saved);
+    ASSERT_TRUE(SavePicture(carrier, png));
+    ASSERT_TRUE(SavePicture(carrier, bitmap));
     EXPECT_TRUE(testing::Contents(png).startsWith("\x89PNG"));
     EXPECT_EQ(testing::Contents(bitmap), testing::BitmapBytes(carrier));
     for (const QString& path : {png, bitmap}) {
-        const PictureLoadResult read = LoadPicture(path);
-        ASSERT_TRUE(read.carrier);
-        EXPECT_TRUE(testing::SamePixels(*read.carrier, carrier));
+        const FileResult<LoadedPicture> read = LoadPicture(path);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(testing::SamePixels(read.value->carrier, carrier));
     }
 
     const QString jpeg = dir.filePath(QStringLiteral("x.jpg"));
-    const PictureSaveResult refused = SavePicture(carrier, jpeg);
-    EXPECT_FALSE(refused.saved);
-    EXPECT_FALSE(refused.error.isEmpty());
+    const FileOutcome refused = SavePicture(carrier, jpeg);
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.error.empty());
     EXPECT_FALSE(QFile::exists(jpeg));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }

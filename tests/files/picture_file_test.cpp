@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <cmath>
+#include <string_view>
 
 #include "bitmap/bitmap_format.h"
 #include "codec/testing/noisy_carrier.h"
@@ -82,10 +83,10 @@ TEST_F(PictureFile, ABitmapIsRecognisedByItsContentWhateverItsName) {
     for (const QString& name : {QStringLiteral("picture.bmp"), QStringLiteral("picture.png"),
                                 QStringLiteral("picture")}) {
         SCOPED_TRACE(name.toStdString());
-        const PictureLoadResult load = LoadPicture(Write(name, BitmapBytes(carrier)));
-        ASSERT_TRUE(load.carrier) << load.error.toStdString();
-        EXPECT_TRUE(load.isBitmap);
-        EXPECT_TRUE(SamePixels(*load.carrier, carrier));
+        const FileResult<LoadedPicture> load = LoadPicture(Write(name, BitmapBytes(carrier)));
+        ASSERT_TRUE(load) << load.error;
+        EXPECT_TRUE(load.value->isBitmap);
+        EXPECT_TRUE(SamePixels(load.value->carrier, carrier));
     }
 }
 
@@ -103,10 +104,10 @@ TEST_F(PictureFile, OtherFormatsAreReadByContentAndAreNotBitmaps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PictureLoadResult load = LoadPicture(Write(QLatin1String(c.name), c.bytes));
-        ASSERT_TRUE(load.carrier) << load.error.toStdString();
-        EXPECT_FALSE(load.isBitmap);
-        EXPECT_TRUE(SamePixels(*load.carrier, carrier));
+        const FileResult<LoadedPicture> load = LoadPicture(Write(QLatin1String(c.name), c.bytes));
+        ASSERT_TRUE(load) << load.error;
+        EXPECT_FALSE(load.value->isBitmap);
+        EXPECT_TRUE(SamePixels(load.value->carrier, carrier));
     }
 }
 
@@ -123,9 +124,9 @@ TEST_F(PictureFile, GreyAndTwoLevelPicturesGiveTheirExactGreys) {
     for (const auto& [format, image] : {std::pair{"pgm", grey}, std::pair{"png", grey},
                                         std::pair{"pbm", twoLevel}, std::pair{"png", twoLevel}}) {
         SCOPED_TRACE(format);
-        const PictureLoadResult load = LoadPictureFromBytes(Encoded(image, format));
-        ASSERT_TRUE(load.carrier) << load.error.toStdString();
-        EXPECT_TRUE(SamePixels(*load.carrier, OpaqueColoursOf(image)));
+        const FileResult<LoadedPicture> load = LoadPictureFromBytes(Encoded(image, format));
+        ASSERT_TRUE(load) << load.error;
+        EXPECT_TRUE(SamePixels(load.value->carrier, OpaqueColoursOf(image)));
     }
 }
 
@@ -159,24 +160,24 @@ TEST_F(PictureFile, TransparentPixelsAreComposedOntoWhite) {
         SCOPED_TRACE(image.format());
         const QByteArray png = Encoded(image, "png");
         ASSERT_TRUE(QImage::fromData(png).hasAlphaChannel());
-        const PictureLoadResult load = LoadPictureFromBytes(png);
-        ASSERT_TRUE(load.carrier) << load.error.toStdString();
-        EXPECT_TRUE(SamePixels(*load.carrier, OnWhite(image)));
+        const FileResult<LoadedPicture> load = LoadPictureFromBytes(png);
+        ASSERT_TRUE(load) << load.error;
+        EXPECT_TRUE(SamePixels(load.value->carrier, OnWhite(image)));
     }
     // Half-transparent black on white is mid grey, rounded: 255 x 127 / 255.
     QImage half(1, 1, QImage::Format_ARGB32);
     half.fill(qRgba(0, 0, 0, 128));
-    EXPECT_EQ(LoadPictureFromBytes(Encoded(half, "png")).carrier->ColourAt(0, 0),
+    EXPECT_EQ(LoadPictureFromBytes(Encoded(half, "png")).value->carrier.ColourAt(0, 0),
               ColourOf(127, 127, 127));
 }
 
 TEST_F(PictureFile, JpegGivesWhatQtDecodes) {
     const QImage image = ImageFromCarrier(testing::NoisyCarrier(16, 8, 3));
     const QByteArray jpeg = Encoded(image, "jpeg", 90);
-    const PictureLoadResult load = LoadPicture(Write(QStringLiteral("photo.jpg"), jpeg));
-    ASSERT_TRUE(load.carrier) << load.error.toStdString();
-    EXPECT_FALSE(load.isBitmap);
-    EXPECT_TRUE(SamePixels(*load.carrier, OpaqueColoursOf(QImage::fromData(jpeg))));
+    const FileResult<LoadedPicture> load = LoadPicture(Write(QStringLiteral("photo.jpg"), jpeg));
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_FALSE(load.value->isBitmap);
+    EXPECT_TRUE(SamePixels(load.value->carrier, OpaqueColoursOf(QImage::fromData(jpeg))));
 }
 
 TEST_F(PictureFile, AJpegWithAnOrientationTagOpensUpright) {
@@ -196,15 +197,15 @@ TEST_F(PictureFile, AJpegWithAnOrientationTagOpensUpright) {
     writer.setTransformation(QImageIOHandler::TransformationRotate90);
     ASSERT_TRUE(writer.write(image)) << writer.errorString().toStdString();
 
-    const PictureLoadResult load = LoadPicture(Write(QStringLiteral("phone.jpg"), jpeg));
-    ASSERT_TRUE(load.carrier) << load.error.toStdString();
-    ASSERT_EQ(load.carrier->Width(), 4);
-    ASSERT_EQ(load.carrier->Height(), 12);
+    const FileResult<LoadedPicture> load = LoadPicture(Write(QStringLiteral("phone.jpg"), jpeg));
+    ASSERT_TRUE(load) << load.error;
+    ASSERT_EQ(load.value->carrier.Width(), 4);
+    ASSERT_EQ(load.value->carrier.Height(), 12);
     // Turned clockwise, the left half comes to the top.
-    EXPECT_GT(RedOf(load.carrier->ColourAt(1, 1)), 200);
-    EXPECT_LT(BlueOf(load.carrier->ColourAt(1, 1)), 50);
-    EXPECT_GT(BlueOf(load.carrier->ColourAt(2, 10)), 200);
-    EXPECT_LT(RedOf(load.carrier->ColourAt(2, 10)), 50);
+    EXPECT_GT(RedOf(load.value->carrier.ColourAt(1, 1)), 200);
+    EXPECT_LT(BlueOf(load.value->carrier.ColourAt(1, 1)), 50);
+    EXPECT_GT(BlueOf(load.value->carrier.ColourAt(2, 10)), 200);
+    EXPECT_LT(RedOf(load.value->carrier.ColourAt(2, 10)), 50);
 }
 
 // One white pixel; Qt reads GIF here but cannot write it.
@@ -238,9 +239,9 @@ TEST_F(PictureFile, RefusalsSayWhatIsWrong) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PictureLoadResult load = LoadPictureFromBytes(c.bytes);
-        EXPECT_FALSE(load.carrier);
-        EXPECT_EQ(load.error.toStdString(), c.error.toStdString());
+        const FileResult<LoadedPicture> load = LoadPictureFromBytes(c.bytes);
+        EXPECT_FALSE(load);
+        EXPECT_EQ(load.error, c.error.toStdString());
     }
 }
 
@@ -267,9 +268,9 @@ QByteArray PngClaiming(quint32 width, quint32 height) {
 }
 
 TEST_F(PictureFile, APictureTooLargeForACarrierIsRefusedBeforeDecoding) {
-    const PictureLoadResult load = LoadPictureFromBytes(PngClaiming(100000, 100000));
-    EXPECT_FALSE(load.carrier);
-    EXPECT_EQ(load.error.toStdString(),
+    const FileResult<LoadedPicture> load = LoadPictureFromBytes(PngClaiming(100000, 100000));
+    EXPECT_FALSE(load);
+    EXPECT_EQ(load.error,
               "the picture is too large: 100000 × 100000 pixels, more than Zarventa can hold");
 }
 
@@ -281,9 +282,9 @@ TEST_F(PictureFile, AFileTooLargeForAnyCarrierIsRefusedBeforeReading) {
         ASSERT_TRUE(file.write("BM") == 2);
         ASSERT_TRUE(file.resize(kLargestPictureFileBytes + 1));  // sparse: no disk used
     }
-    const PictureLoadResult load = LoadPicture(path);
-    EXPECT_FALSE(load.carrier);
-    EXPECT_EQ(load.error.toStdString(),
+    const FileResult<LoadedPicture> load = LoadPicture(path);
+    EXPECT_FALSE(load);
+    EXPECT_EQ(load.error,
               "the picture is too large: the file is larger than any picture that Zarventa "
               "can hold");
 }
@@ -291,19 +292,18 @@ TEST_F(PictureFile, AFileTooLargeForAnyCarrierIsRefusedBeforeReading) {
 TEST_F(PictureFile, AFileThatCannotBeReadSaysWhy) {
     for (const QString& path : {Path(QStringLiteral("missing.bmp")), Path(QString())}) {
         SCOPED_TRACE(path.toStdString());
-        const PictureLoadResult load = LoadPicture(path);
-        EXPECT_FALSE(load.carrier);
-        EXPECT_TRUE(load.error.startsWith(QStringLiteral("the file cannot be read: ")))
-            << load.error.toStdString();
-        EXPECT_GT(load.error.size(), QStringLiteral("the file cannot be read: ").size());
+        const FileResult<LoadedPicture> load = LoadPicture(path);
+        EXPECT_FALSE(load);
+        EXPECT_TRUE(load.error.starts_with("the file cannot be read: ")) << load.error;
+        EXPECT_GT(load.error.size(), std::string_view("the file cannot be read: ").size());
     }
 }
 
 TEST_F(PictureFile, ThePipeOfADeviceIsReadToItsEnd) {
     // A sequential file has no size to check in advance; it is read in pieces.
-    const PictureLoadResult load = LoadPicture(QStringLiteral("/dev/null"));
-    EXPECT_FALSE(load.carrier);
-    EXPECT_EQ(load.error.toStdString(), "the file is not a picture that Zarventa can open");
+    const FileResult<LoadedPicture> load = LoadPicture(QStringLiteral("/dev/null"));
+    EXPECT_FALSE(load);
+    EXPECT_EQ(load.error, "the file is not a picture that Zarventa can open");
 }
 
 TEST(OtherPicturesFilter, ListsTheFormatsQtReadsHere) {

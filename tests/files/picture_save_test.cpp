@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "bitmap/bitmap_format.h"
 #include "codec/testing/noisy_carrier.h"
@@ -76,7 +77,7 @@ class SaveBitmapTest : public ::testing::Test {
 
     // Puts an earlier picture at the target and returns its bytes.
     QByteArray PlaceEarlierFile() {
-        EXPECT_TRUE(SaveBitmap(testing::NoisyCarrier(4, 3, 99), target_).saved);
+        EXPECT_TRUE(SaveBitmap(testing::NoisyCarrier(4, 3, 99), target_));
         return Contents(target_);
     }
 
@@ -88,25 +89,25 @@ class SaveBitmapTest : public ::testing::Test {
 
 TEST_F(SaveBitmapTest, WritesTheEncodedBitmapWhichLoadsBackExactly) {
     const CarrierImage carrier = testing::NoisyCarrier(31, 17, 1);
-    const PictureSaveResult save = SaveBitmap(carrier, target_);
-    ASSERT_TRUE(save.saved) << save.error.toStdString();
-    EXPECT_TRUE(save.error.isEmpty());
+    const FileOutcome save = SaveBitmap(carrier, target_);
+    ASSERT_TRUE(save) << save.error;
+    EXPECT_TRUE(save.error.empty());
     const std::vector<std::uint8_t> expected = EncodeBitmap(carrier);
     EXPECT_EQ(Contents(target_), QByteArray(reinterpret_cast<const char*>(expected.data()),
                                             static_cast<qsizetype>(expected.size())));
-    const PictureLoadResult load = LoadPicture(target_);
-    ASSERT_TRUE(load.carrier) << load.error.toStdString();
-    EXPECT_TRUE(load.isBitmap);
-    EXPECT_TRUE(SamePixels(*load.carrier, carrier));
+    const FileResult<LoadedPicture> load = LoadPicture(target_);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_TRUE(load.value->isBitmap);
+    EXPECT_TRUE(SamePixels(load.value->carrier, carrier));
 }
 
 TEST_F(SaveBitmapTest, ReplacesAnEarlierFileWhateverItsName) {
     PlaceEarlierFile();
     const CarrierImage carrier = testing::NoisyCarrier(700, 500, 2);  // several pieces
-    ASSERT_TRUE(SaveBitmap(carrier, target_).saved);
-    const PictureLoadResult load = LoadPicture(target_);
-    ASSERT_TRUE(load.carrier) << load.error.toStdString();
-    EXPECT_TRUE(SamePixels(*load.carrier, carrier));
+    ASSERT_TRUE(SaveBitmap(carrier, target_));
+    const FileResult<LoadedPicture> load = LoadPicture(target_);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_TRUE(SamePixels(load.value->carrier, carrier));
     EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("carrier.bmp")});
 }
 
@@ -116,11 +117,11 @@ TEST_F(SaveBitmapTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndSaysWhy) {
     for (const qint64 limit : {qint64{0}, qint64{30}, qint64{54}, qint64{1} << 20,
                                static_cast<qint64>(EncodedBitmapSize(carrier)) - 1}) {
         SCOPED_TRACE(limit);
-        const PictureSaveResult save = SaveBitmap(carrier, target_, [limit](QIODevice& file) {
+        const FileOutcome save = SaveBitmap(carrier, target_, [limit](QIODevice& file) {
             return std::make_unique<FailingDevice>(file, limit);
         });
-        EXPECT_FALSE(save.saved);
-        EXPECT_EQ(save.error, QStringLiteral("the file cannot be written: ") + kDiskFull);
+        EXPECT_FALSE(save);
+        EXPECT_EQ(save.error, "the file cannot be written: " + kDiskFull.toStdString());
         EXPECT_EQ(Contents(target_), earlier);
         EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("carrier.bmp")}) << "left a temporary";
     }
@@ -128,10 +129,10 @@ TEST_F(SaveBitmapTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndSaysWhy) {
 
 TEST_F(SaveBitmapTest, ShortWritesAreContinuedUntilTheWholePictureIsWritten) {
     const CarrierImage carrier = testing::NoisyCarrier(70, 50, 6);
-    const PictureSaveResult save = SaveBitmap(carrier, target_, [](QIODevice& file) {
+    const FileOutcome save = SaveBitmap(carrier, target_, [](QIODevice& file) {
         return std::make_unique<ShortWritingDevice>(file);
     });
-    ASSERT_TRUE(save.saved) << save.error.toStdString();
+    ASSERT_TRUE(save) << save.error;
     const std::vector<std::uint8_t> expected = EncodeBitmap(carrier);
     EXPECT_EQ(Contents(target_), QByteArray(reinterpret_cast<const char*>(expected.data()),
                                             static_cast<qsizetype>(expected.size())));
@@ -142,9 +143,9 @@ TEST_F(SaveBitmapTest, TheDeviceFormReportsAFailureMidway) {
     QBuffer buffer(&sink);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
     FailingDevice device(buffer, 100);
-    const PictureSaveResult save = SaveBitmapTo(testing::NoisyCarrier(40, 40, 4), device);
-    EXPECT_FALSE(save.saved);
-    EXPECT_EQ(save.error, QStringLiteral("the file cannot be written: ") + kDiskFull);
+    const FileOutcome save = SaveBitmapTo(testing::NoisyCarrier(40, 40, 4), device);
+    EXPECT_FALSE(save);
+    EXPECT_EQ(save.error, "the file cannot be written: " + kDiskFull.toStdString());
 }
 
 TEST_F(SaveBitmapTest, ATargetThatCannotBeCreatedIsRefusedWithItsReason) {
@@ -161,11 +162,10 @@ TEST_F(SaveBitmapTest, ATargetThatCannotBeCreatedIsRefusedWithItsReason) {
     };
     for (const QString& target : targets) {
         SCOPED_TRACE(target.toStdString());
-        const PictureSaveResult save = SaveBitmap(testing::NoisyCarrier(3, 3, 5), target);
-        EXPECT_FALSE(save.saved);
-        EXPECT_TRUE(save.error.startsWith(QStringLiteral("the file cannot be written: ")))
-            << save.error.toStdString();
-        EXPECT_GT(save.error.size(), QStringLiteral("the file cannot be written: ").size());
+        const FileOutcome save = SaveBitmap(testing::NoisyCarrier(3, 3, 5), target);
+        EXPECT_FALSE(save);
+        EXPECT_TRUE(save.error.starts_with("the file cannot be written: ")) << save.error;
+        EXPECT_GT(save.error.size(), std::string_view("the file cannot be written: ").size());
     }
     EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("folder"))).isDir());
     EXPECT_EQ(Contents(aFile), QByteArray());
@@ -173,9 +173,9 @@ TEST_F(SaveBitmapTest, ATargetThatCannotBeCreatedIsRefusedWithItsReason) {
 
 TEST_F(SaveBitmapTest, AnEmptyCarrierIsNotSavedAndTheEarlierFileStays) {
     const QByteArray earlier = PlaceEarlierFile();
-    const PictureSaveResult save = SaveBitmap(CarrierImage(), target_);
-    EXPECT_FALSE(save.saved);
-    EXPECT_EQ(save.error.toStdString(), "there is no picture to save");
+    const FileOutcome save = SaveBitmap(CarrierImage(), target_);
+    EXPECT_FALSE(save);
+    EXPECT_EQ(save.error, "there is no picture to save");
     EXPECT_EQ(Contents(target_), earlier);
 }
 

@@ -74,11 +74,11 @@ class PngFileTest : public ::testing::Test {
 
 TEST_F(PngFileTest, ReadsBackAsTheSamePixelsInOursAndOtherReaders) {
     const CarrierImage carrier = testing::NoisyCarrier(37, 23, 5);
-    ASSERT_TRUE(SavePng(carrier, target_).saved);
+    ASSERT_TRUE(SavePng(carrier, target_));
 
-    const PictureLoadResult ours = LoadPicture(target_);
-    ASSERT_TRUE(ours.carrier) << ours.error.toStdString();
-    EXPECT_TRUE(SamePixels(*ours.carrier, carrier));
+    const FileResult<LoadedPicture> ours = LoadPicture(target_);
+    ASSERT_TRUE(ours) << ours.error;
+    EXPECT_TRUE(SamePixels(ours.value->carrier, carrier));
     QString why;
     const auto magick = testing::DecodeWithImageMagick(target_, &why);
     ASSERT_TRUE(magick) << why.toStdString();
@@ -89,7 +89,7 @@ TEST_F(PngFileTest, ReadsBackAsTheSamePixelsInOursAndOtherReaders) {
 }
 
 TEST_F(PngFileTest, IsEightBitRgbWithoutAlphaGammaOrProfile) {
-    ASSERT_TRUE(SavePng(testing::NoisyCarrier(9, 4), target_).saved);
+    ASSERT_TRUE(SavePng(testing::NoisyCarrier(9, 4), target_));
     const std::vector<PngChunk> chunks = ChunksOf(Contents(target_));
     ASSERT_FALSE(chunks.empty());
     ASSERT_EQ(chunks.front().type, "IHDR");
@@ -110,38 +110,38 @@ TEST_F(PngFileTest, IsEightBitRgbWithoutAlphaGammaOrProfile) {
 TEST_F(PngFileTest, ReplacesAnEarlierFileWhole) {
     testing::WriteFile(target_, QByteArray(100000, 'x'));
     const CarrierImage carrier = testing::NoisyCarrier(5, 5);
-    ASSERT_TRUE(SavePng(carrier, target_).saved);
-    const PictureLoadResult read = LoadPicture(target_);
-    ASSERT_TRUE(read.carrier);
-    EXPECT_TRUE(SamePixels(*read.carrier, carrier));
+    ASSERT_TRUE(SavePng(carrier, target_));
+    const FileResult<LoadedPicture> read = LoadPicture(target_);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(SamePixels(read.value->carrier, carrier));
 }
 
 TEST_F(PngFileTest, AFileThatDoesNotReadBackLeavesTheEarlierFile) {
     const QByteArray earlier("earlier picture");
     testing::WriteFile(target_, earlier);
-    const PictureSaveResult saved =
-        SavePng(testing::NoisyCarrier(40, 40), target_,
-                [](QIODevice& file) { return std::make_unique<CorruptingDevice>(file); });
-    EXPECT_FALSE(saved.saved);
-    EXPECT_EQ(saved.error.toStdString(), "the file written does not read back as the picture");
+    const FileOutcome saved = SavePng(testing::NoisyCarrier(40, 40), target_, [](QIODevice& file) {
+        return std::make_unique<CorruptingDevice>(file);
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.error, "the file written does not read back as the picture");
     EXPECT_EQ(Contents(target_), earlier);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";
 }
 
 TEST_F(PngFileTest, NothingToSaveAndUnwritableFolderAreErrors) {
-    EXPECT_EQ(SavePng(CarrierImage(), target_).error.toStdString(), "there is no picture to save");
-    const PictureSaveResult missing =
+    EXPECT_EQ(SavePng(CarrierImage(), target_).error, "there is no picture to save");
+    const FileOutcome missing =
         SavePng(testing::NoisyCarrier(2, 2), dir_.filePath(QStringLiteral("no/such/x.png")));
-    EXPECT_FALSE(missing.saved);
-    EXPECT_TRUE(missing.error.startsWith(QStringLiteral("the file cannot be written: ")))
-        << missing.error.toStdString();
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.error.starts_with("the file cannot be written: ")) << missing.error;
 }
 
 TEST(PngHoldsCarrier, TellsADifferentPixelOrSize) {
     const CarrierImage carrier = testing::NoisyCarrier(6, 3);
-    QString error;
-    const QByteArray png = EncodePng(carrier, error);
-    ASSERT_FALSE(png.isEmpty()) << error.toStdString();
+    const FileResult<QByteArray> encoded = EncodePng(carrier);
+    ASSERT_TRUE(encoded) << encoded.error;
+    const QByteArray& png = *encoded.value;
+    ASSERT_FALSE(png.isEmpty());
     EXPECT_TRUE(PngHoldsCarrier(png, carrier));
     CarrierImage other = carrier;
     other.Row(2)[5] ^= 1;
@@ -155,10 +155,10 @@ TEST(SavePngTo, WritesTheSameBytesAsTheFile) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(SavePngTo(carrier, buffer).saved);
-    const PictureLoadResult read = LoadPictureFromBytes(bytes);
-    ASSERT_TRUE(read.carrier);
-    EXPECT_TRUE(SamePixels(*read.carrier, carrier));
+    ASSERT_TRUE(SavePngTo(carrier, buffer));
+    const FileResult<LoadedPicture> read = LoadPictureFromBytes(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(SamePixels(read.value->carrier, carrier));
 }
 
 }  // namespace

@@ -70,7 +70,14 @@ LiveMessageCheck::LiveMessageCheck(QPlainTextEdit& messageBox, const QLineEdit& 
 
 void LiveMessageCheck::Update() {
     const std::u16string& message = message_.Text();
-    const MessageMarks marks = FindMessageMarks(message, kMostMarksShown);
+    std::optional<EditedStretch> edit;
+    if (checkedRevision_ == message_.Revision()) {
+        edit = EditedStretch{};
+    } else if (checkedRevision_ && *checkedRevision_ + 1 == message_.Revision()) {
+        edit = message_.LastEdit();
+    }
+    checkedRevision_ = message_.Revision();
+    const MessageMarks marks = marks_.Marks(message, edit);
     ShowMarks(message, marks);
     ShowCounter(message, marks);
     messageBox_.setAccessibleDescription(MarksDescription(message, marks));

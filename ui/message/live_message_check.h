@@ -11,12 +11,14 @@
 #include <QPalette>
 #include <QString>
 #include <QTextEdit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/encode_refusal.h"
 #include "commands/message_marks.h"
+#include "ui/message/message_marks_in_stretches.h"
 
 class QLabel;
 class QLineEdit;
@@ -89,6 +91,10 @@ class LiveMessageCheck final : public QObject {
     };
     std::optional<RoomKey> roomKey_;
     KeywordRoom room_;
+
+    // The marks follow the message's edits; they were last found in this revision of it.
+    MessageMarksInStretches marks_{kMostMarksShown};
+    std::optional<std::uint64_t> checkedRevision_;
 };
 
 }  // namespace zarventa

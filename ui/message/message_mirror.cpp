@@ -27,6 +27,7 @@ void MessageMirror::Exchange(std::u16string& text) {
 }
 
 void MessageMirror::TextReplaced() {
+    Changed(std::nullopt);
     // As in a text box whose whole text is set: the caret goes to the start.
     textPending_ = true;
     selection_ = {};
@@ -41,6 +42,18 @@ void MessageMirror::Select(std::size_t start, std::size_t length) {
 void MessageMirror::TakeFromBox(std::u16string& text) {
     text_.swap(text);
     textPending_ = false;
+    Changed(std::nullopt);
+}
+
+void MessageMirror::TakeEditFromBox(const MessageEdit& edit) {
+    ApplyEdit(text_, edit);
+    textPending_ = false;
+    Changed(EditedStretch{edit.start, edit.removed, edit.added.size()});
+}
+
+void MessageMirror::Changed(std::optional<EditedStretch> edit) {
+    ++revision_;
+    lastEdit_ = edit;
 }
 
 }  // namespace zarventa

@@ -5,8 +5,12 @@
 // shown is kept here.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "ui/message/message_edit.h"
 
 namespace zarventa {
 
@@ -39,14 +43,26 @@ class MessageMirror {
     // Takes the box's own text after the user edited it: nothing is pending then.
     // `text` gets the storage of the text before, to be used again.
     void TakeFromBox(std::u16string& text);
+    // Takes what the user changed in the box, while the mirror holds what the box showed
+    // before (nothing pending).
+    void TakeEditFromBox(const MessageEdit& edit);
+
+    // Counts the changes of the text, so that what follows it can tell what changed since
+    // it last looked.
+    std::uint64_t Revision() const { return revision_; }
+    // What the last change changed, when it was an edit taken from the box.
+    const std::optional<EditedStretch>& LastEdit() const { return lastEdit_; }
 
   private:
     void TextReplaced();
+    void Changed(std::optional<EditedStretch> edit);
 
     std::u16string text_;
     MessageSelection selection_;
     bool textPending_ = false;
     bool selectionPending_ = false;
+    std::uint64_t revision_ = 0;
+    std::optional<EditedStretch> lastEdit_;
 };
 
 }  // namespace zarventa

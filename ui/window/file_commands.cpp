@@ -81,18 +81,19 @@ void FileCommands::LoadAndShow(const QString& chosen) {
     }
     const QString path = QFileInfo(chosen).absoluteFilePath();
     // A FIFO or a device may never end: the window opens regular files only.
-    PictureLoadResult loaded = LoadPicture(path, FileKinds::kRegularOnly);
-    if (!loaded.carrier) {
-        ShowFailure(u"open"_s, path, loaded.error);
+    FileResult<LoadedPicture> loaded = LoadPicture(path, FileKinds::kRegularOnly);
+    if (!loaded) {
+        ShowFailure(u"open"_s, path, QString::fromStdString(loaded.error));
         return;
     }
-    if (!window_.ShowPicture(std::move(*loaded.carrier))) {
+    const bool isBitmap = loaded.value->isBitmap;
+    if (!window_.ShowPicture(std::move(loaded.value->carrier))) {
         return;
     }
     // Save writes a bitmap without asking: it must not do so under the name of a
     // picture of another format, so then the next Save asks for a name.
-    picturePath_ = loaded.isBitmap ? path : QString();
-    openedNonBitmap_ = loaded.isBitmap ? QString() : path;
+    picturePath_ = isBitmap ? path : QString();
+    openedNonBitmap_ = isBitmap ? QString() : path;
     pictureFile_ = path;
     window_.ReplaceMessage(u"");
 }
@@ -129,9 +130,9 @@ bool FileCommands::Save() {
                     u"UTF-8 text, so the file would get another name; choose a name without it"_s);
         return false;
     }
-    const PictureSaveResult saved = SavePicture(window_.Carrier(), target);
-    if (!saved.saved) {
-        ShowFailure(u"save the picture as"_s, target, saved.error);
+    const FileOutcome saved = SavePicture(window_.Carrier(), target);
+    if (!saved) {
+        ShowFailure(u"save the picture as"_s, target, QString::fromStdString(saved.error));
         return false;
     }
     picturePath_ = target;
@@ -189,12 +190,12 @@ void FileCommands::LoadMessageFile(const QString& path) {
     if (window_.CommandRunning()) {
         return;
     }
-    MessageFileResult read = ReadMessageFile(path, FileKinds::kRegularOnly);
-    if (!read.text) {
+    const FileResult<std::u16string> read = ReadMessageFile(path, FileKinds::kRegularOnly);
+    if (!read) {
         ShowFailure(u"load the message from"_s, path, QString::fromStdString(read.error));
         return;
     }
-    window_.ReplaceMessage(*read.text);
+    window_.ReplaceMessage(*read.value);
 }
 
 void FileCommands::OpenDropped(const QList<QUrl>& links) {
@@ -229,8 +230,8 @@ void FileCommands::OpenDropped(const QList<QUrl>& links) {
 QString FileCommands::SaveTargetFrom(const QString& chosen) {
     const QFileInfo chosenFile(chosen);
     if (!chosenFile.suffix().isEmpty()) {
-        if (const OutputFormatChoice format = OutputFormatForName(chosen); !format.format) {
-            ShowFailure(u"save the picture as"_s, chosen, format.refusal);
+        if (const FileResult<SavedFormat> format = OutputFormatForName(chosen); !format) {
+            ShowFailure(u"save the picture as"_s, chosen, QString::fromStdString(format.error));
             return {};
         }
         // The dialog itself asked before replacing a file of the name it gave.

@@ -40,7 +40,8 @@ WindowCommandHost::WindowCommandHost(HostWidgets widgets, PictureDocument& pictu
       picture_(picture),
       dialogs_(dialogs),
       eventYield_(eventYield),
-      boxWriter_(*widgets.messageBox) {}
+      boxWriter_(*widgets.messageBox),
+      boxEdits_(*widgets.messageBox->document()) {}
 
 PixelAccess& WindowCommandHost::Pixels() {
     return picture_.Carrier();
@@ -96,11 +97,20 @@ void WindowCommandHost::ReplaceMessage(std::u16string_view text) {
 
 void WindowCommandHost::TakeMessageFromBox() {
     if (writingBox_) {
+        boxEdits_.Forget();
         return;
     }
-    MessageFromDocument(*widgets_.messageBox->document(), fromBox_);
-    message_.TakeFromBox(fromBox_);
-    boxText_ = message_.Text();
+    // Only what changed is copied: a copy of a long message costs more than the rest of a
+    // keystroke.
+    if (const std::optional<MessageEdit> edit = boxEdits_.Take()) {
+        ApplyEdit(boxText_, *edit);
+        if (message_.TextPending()) {
+            std::u16string text = boxText_;
+            message_.TakeFromBox(text);
+        } else {
+            message_.TakeEditFromBox(*edit);
+        }
+    }
     widgets_.lengthCounter->setText(QString::number(message_.Length()));
 }
 
@@ -120,6 +130,7 @@ void WindowCommandHost::EndRun() {
     // A run that never wrote into the box left it as it was.
     boxWriter_.EndRun(!runStartText_ || boxText_ == *runStartText_);
     writingBox_ = false;
+    boxEdits_.Forget();
     runStartText_.reset();
     running_ = false;
 }
@@ -160,6 +171,7 @@ void WindowCommandHost::ShowMessage() {
     writingBox_ = true;
     boxWriter_.Write(boxText_, message_.Text());
     writingBox_ = false;
+    boxEdits_.Forget();
     if (running_ && !runStartText_) {
         // The run's first write: what the box showed when it began is kept from now on,
         // without a copy, so that a long message costs nothing extra when a run starts.

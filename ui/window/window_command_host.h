@@ -12,6 +12,7 @@
 
 #include "codec/carrier_image.h"
 #include "commands/command_host.h"
+#include "ui/message/message_box_edits.h"
 #include "ui/message/message_box_writer.h"
 #include "ui/message/message_mirror.h"
 
@@ -97,13 +98,13 @@ class WindowCommandHost final : public CommandHost {
     OperationState state_;
     MessageMirror message_;
     MessageBoxWriter boxWriter_;
+    // What the user changed in the box since the mirror last took it.
+    MessageBoxEdits boxEdits_;
     // What the message box shows, in the mirror's form.
     std::u16string boxText_;
     // What it showed when the running command began, kept from the run's first write
     // into the box.
     std::optional<std::u16string> runStartText_;
-    // Storage for the box's text, used again at every keystroke.
-    std::u16string fromBox_;
     EncodingProgress progress_;
     bool captionPending_ = false;
     bool abandoned_ = false;

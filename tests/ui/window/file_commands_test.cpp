@@ -305,10 +305,10 @@ TEST_F(FileCommandsTest, SaveBeforeAnyOpenAsksAndWritesTheBlankPictureThenSavesT
     ASSERT_EQ(DialogsAsked(), 1u);
     EXPECT_EQ(platform.fileDialogs.asked[0].kind, FileDialogRequest::Kind::kSave);
     EXPECT_TRUE(platform.messageDialogs.shown.empty());
-    const PictureLoadResult saved = LoadPicture(path);
-    ASSERT_TRUE(saved.carrier) << saved.error.toStdString();
-    EXPECT_TRUE(saved.isBitmap);
-    EXPECT_TRUE(SamePixels(*saved.carrier, blank));
+    const FileResult<LoadedPicture> saved = LoadPicture(path);
+    ASSERT_TRUE(saved) << saved.error;
+    EXPECT_TRUE(saved.value->isBitmap);
+    EXPECT_TRUE(SamePixels(saved.value->carrier, blank));
     EXPECT_EQ(window->Files().PicturePath(), path);
 
     window->Picture().Carrier().SetColour(0, 0, ColourOf(9, 8, 7));
@@ -371,9 +371,9 @@ TEST_F(FileCommandsTest, AfterOpeningAPngSaveAsksForABitmapNameBesideIt) {
     const QString bitmap = photos.filePath(u"holiday.2024.bmp"_s);
     Choose("mnuSave", bitmap);
     EXPECT_EQ(Contents(png), photo);
-    const PictureLoadResult saved = LoadPicture(bitmap);
-    ASSERT_TRUE(saved.carrier) << saved.error.toStdString();
-    EXPECT_TRUE(SamePixels(*saved.carrier, picture));
+    const FileResult<LoadedPicture> saved = LoadPicture(bitmap);
+    ASSERT_TRUE(saved) << saved.error;
+    EXPECT_TRUE(SamePixels(saved.value->carrier, picture));
     EXPECT_EQ(window->Files().PicturePath(), bitmap);
 }
 
@@ -399,7 +399,7 @@ TEST_F(FileCommandsTest, LoadMessageReadsEveryLineAndLeavesThePicturePathAlone) 
     Action("mnuSave")->trigger();
     EXPECT_EQ(DialogsAsked(), 2u);
     EXPECT_EQ(Contents(messagePath), text);
-    EXPECT_TRUE(LoadPicture(picture).carrier);
+    EXPECT_TRUE(LoadPicture(picture));
 }
 
 TEST_F(FileCommandsTest, LoadMessageReadsWindows1252WhereTheBytesAreNotUtf8) {

@@ -135,9 +135,9 @@ TEST_F(FileKindsTest, ANameThatIsNotUtf8OpensFromTheCommandLineAndFromADropAndIs
     // Save writes back to that very file, not to a name with U+FFFD in it.
     Action("mnuSave")->trigger();
     EXPECT_TRUE(platform.messageDialogs.shown.empty());
-    const PictureLoadResult saved = LoadPictureFile(other);
-    ASSERT_TRUE(saved.carrier);
-    EXPECT_EQ(saved.carrier->Width(), 30);
+    const FileResult<LoadedPicture> saved = LoadPictureFile(other);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.value->carrier.Width(), 30);
     EXPECT_FALSE(std::filesystem::exists(BytesOf("lat1\xEF\xBF\xBD.bmp")));
 }
 

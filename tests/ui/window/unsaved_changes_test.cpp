@@ -129,9 +129,9 @@ TEST_P(UnsavedChangesQuestion, SaveSavesAndGoesOnDiscardGoesOnCancelChangesNothi
     }
     if (c.answer == Answer::kSave) {
         // Saved over the opened file, without a dialog.
-        const PictureLoadResult saved = LoadPicture(carrierPath);
-        ASSERT_TRUE(saved.carrier);
-        EXPECT_TRUE(SamePixels(*saved.carrier, encoded));
+        const FileResult<LoadedPicture> saved = LoadPicture(carrierPath);
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(SamePixels(saved.value->carrier, encoded));
     } else {
         EXPECT_EQ(Contents(carrierPath), before);
     }
@@ -296,9 +296,9 @@ TEST_F(UnsavedChangesTest, SaveAsPngKeepsThePixelsAndALossyNameIsRefused) {
         Action("mnuSaveAs")->trigger();
     }
     EXPECT_TRUE(Contents(png).startsWith("\x89PNG"));
-    const PictureLoadResult fromPng = LoadPicture(png);
-    ASSERT_TRUE(fromPng.carrier);
-    EXPECT_TRUE(SamePixels(*fromPng.carrier, *LoadPicture(bitmap).carrier));
+    const FileResult<LoadedPicture> fromPng = LoadPicture(png);
+    ASSERT_TRUE(fromPng);
+    EXPECT_TRUE(SamePixels(fromPng.value->carrier, LoadPicture(bitmap).value->carrier));
     EXPECT_EQ(window->Files().PicturePath(), bitmap);
 
     // Reopened, the PNG gives the message back with the same keyword.
