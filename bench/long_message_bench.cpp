@@ -20,10 +20,14 @@
 #include <QTest>
 #include <QTextCursor>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "codec/carrier_image.h"
+#include "codec/pixel_access.h"
 #include "commands/encode_refusal.h"
+#include "commands/message_marks.h"
 #include "platform/testing/fake_platform.h"
 #include "platform/throttled_event_yield.h"
 #include "ui/window/main_window.h"
@@ -53,13 +57,29 @@ std::u16string Message(std::size_t mebibytes, bool lines) {
     return message;
 }
 
-// A carrier that takes the whole message with the default keyword.
+// A picture's size without its pixels: the checks before an encode read only the size.
+class PictureSize final : public PixelAccess {
+  public:
+    explicit PictureSize(std::int32_t side) : side_(side) {}
+    std::int32_t Width() const override { return side_; }
+    std::int32_t Height() const override { return side_; }
+    Colour ColourAtIndex(std::uint64_t /*index*/) const override { return 0; }
+    void SetColourAtIndex(std::uint64_t /*index*/, Colour /*colour*/) override {}
+
+  private:
+    std::int32_t side_;
+};
+
+// A carrier that takes the whole message with the default keyword. The sizes are tried
+// without pixels, since a search through many sizes of a 16 MiB message would otherwise
+// fill gigabytes.
 CarrierImage CarrierFor(const std::u16string& message) {
+    const MessageMarks marks = FindMessageMarks(message, 0);
     for (auto side = static_cast<int>(std::sqrt(static_cast<double>(message.size() + 3)));;
          side += 16) {
-        CarrierImage carrier(side, side);
-        if (!FirstEncodeRefusal(u"Tamik", message, carrier)) {
-            return carrier;
+        const PictureSize size(side);
+        if (!EncodeRefusalFrom(RoomForKeyword(u"Tamik", size), message, marks, size)) {
+            return CarrierImage(side, side);
         }
     }
 }

@@ -57,9 +57,13 @@ class CommandHost {
     virtual std::size_t MessageLength() const = 0;
     // Up to `length` characters from `start`; fewer where the text ends.
     virtual std::u16string MessageSlice(std::size_t start, std::size_t length) const = 0;
-    virtual std::u16string MessageText() const = 0;
+    // The whole text, valid until the message next changes: a long message is not copied.
+    virtual std::u16string_view MessageText() const = 0;
     virtual void SetMessageText(std::u16string_view text) = 0;
     virtual void AppendToMessage(std::u16string_view piece) = 0;
+    // The message becomes `text`, and `text` the message it replaced: a change of the
+    // whole text that copies nothing.
+    virtual void ExchangeMessageText(std::u16string& text) = 0;
     virtual void SetMessageSelection(std::size_t start, std::size_t length) = 0;
 
     // Pixel `index` of the carrier (counted row by row, inside it) is about to be

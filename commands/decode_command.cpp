@@ -137,7 +137,7 @@ DecodeOutcome NoMessageExit(CommandHost& host) {
 }
 
 DecodeOutcome TerminatorExit(CommandHost& host) {
-    const std::u16string text = host.MessageText();
+    const std::u16string text(host.MessageText());
     const std::size_t terminator = texts::kTerminator.size();
     const std::size_t keep = text.size() >= terminator ? text.size() - terminator : 0;
     host.SetMessageText(std::u16string_view(text).substr(0, keep));

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "codec/pixel_grid.h"
 #include "codec/symbol_alphabet.h"
@@ -10,7 +12,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
-#include "commands/message_symbols.h"
+#include "commands/message_marks.h"
 
 namespace zarventa {
 namespace {
@@ -114,24 +116,32 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
     if (!step) {
         return EncodeOutcome::kKeyInvalid;
     }
+    // One pass over the message gives both its refusal and its symbols: before its first
+    // symbol, a long message is read whole once and copied once (below).
+    const MessageMarks marks = FindMessageMarks(host.MessageText(), 0);
     // What the message holds is refused before the flag, the box or the caption change.
-    if (const auto refusal = MessageRefusal(host.MessageText())) {
-        host.ShowDialog({refusal->text, {}, false});
-        return OutcomeOf(refusal->kind);
+    if (const auto refusing = marks.Refusing()) {
+        const EncodeRefusal refusal = MarkRefusal(host.MessageText(), *refusing);
+        host.ShowDialog({refusal.text, {}, false});
+        return OutcomeOf(refusal.kind);
     }
     OperationState& state = host.State();
     state.verifyingFlag = kFlagSet;
     state.retryCount = 0;
     const std::int32_t retryLimit = RetryLimit(host.MessageLength());
-    state.savedMessage = host.MessageText();
-    host.SetMessageText(WithTerminator(state.savedMessage));
+    // The saved message and the text to hide differ by the terminator alone: one copy
+    // makes both, the host taking the copy and giving its own text back.
+    std::u16string withTerminator;
+    withTerminator.reserve(host.MessageLength() + texts::kTerminator.size());
+    withTerminator.append(host.MessageText()).append(texts::kTerminator);
+    host.ExchangeMessageText(withTerminator);
+    state.savedMessage = std::move(withTerminator);
 
     for (bool firstPass = true;; firstPass = false) {
         state.cancelFlag = kFlagClear;
         auto refusal = TooSmallRefusal(host.Pixels(), host.MessageLength());
         if (!refusal && firstPass) {
-            refusal = WalkRefusal(RoomOnWalk(state.step, host.Pixels()),
-                                  MessageSymbolCount(state.savedMessage));
+            refusal = WalkRefusal(RoomOnWalk(state.step, host.Pixels()), marks.symbols);
         }
         if (refusal) {
             return EndRun(host, refusal->text, OutcomeOf(refusal->kind));

@@ -31,9 +31,10 @@ class InMemoryHost : public CommandHost {
     void SetKeywordSelection(std::size_t /*start*/, std::size_t /*length*/) override {}
     std::size_t MessageLength() const override { return message.size(); }
     std::u16string MessageSlice(std::size_t start, std::size_t length) const override;
-    std::u16string MessageText() const override { return message; }
+    std::u16string_view MessageText() const override { return message; }
     void SetMessageText(std::u16string_view text) override { message = text; }
     void AppendToMessage(std::u16string_view piece) override { message += piece; }
+    void ExchangeMessageText(std::u16string& text) override { message.swap(text); }
     void SetMessageSelection(std::size_t /*start*/, std::size_t /*length*/) override {}
     void SetProgress(EncodingProgress /*progress*/) override {}
     void ShowDialog(const Dialog& dialog) override { dialogs.push_back(dialog); }

@@ -55,6 +55,10 @@ class FakeHost : public InMemoryHost {
         InMemoryHost::AppendToMessage(piece);
         ++messageChanges;
     }
+    void ExchangeMessageText(std::u16string& text) override {
+        InMemoryHost::ExchangeMessageText(text);
+        ++messageChanges;
+    }
     void SetMessageSelection(std::size_t start, std::size_t length) override {
         messageSelectionStart = start;
         messageSelectionLength = length;

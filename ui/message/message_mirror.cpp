@@ -21,6 +21,11 @@ void MessageMirror::Append(std::u16string_view piece) {
     TextReplaced();
 }
 
+void MessageMirror::Exchange(std::u16string& text) {
+    text_.swap(text);
+    TextReplaced();
+}
+
 void MessageMirror::TextReplaced() {
     Changed(std::nullopt);
     // As in a text box whose whole text is set: the caret goes to the start.

@@ -30,6 +30,8 @@ class MessageMirror {
     // Both leave the selection empty at the start, as setting a text box's text does.
     void Set(std::u16string_view text);
     void Append(std::u16string_view piece);
+    // As Set, but the text before goes to `text` instead of being copied over.
+    void Exchange(std::u16string& text);
     void Select(std::size_t start, std::size_t length);
     MessageSelection Selection() const { return selection_; }
 

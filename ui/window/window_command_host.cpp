@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "commands/progress_caption.h"
 #include "files/qt_conversions.h"
@@ -118,17 +119,20 @@ void WindowCommandHost::ShowAll() {
 }
 
 void WindowCommandHost::BeginRun() {
-    runStartText_ = boxText_;
+    running_ = true;
+    runStartText_.reset();
     boxWriter_.BeginRun();
 }
 
 void WindowCommandHost::EndRun() {
     ShowAll();
     writingBox_ = true;
-    boxWriter_.EndRun(boxText_ == runStartText_);
+    // A run that never wrote into the box left it as it was.
+    boxWriter_.EndRun(!runStartText_ || boxText_ == *runStartText_);
     writingBox_ = false;
     boxEdits_.Forget();
-    runStartText_ = {};
+    runStartText_.reset();
+    running_ = false;
 }
 
 void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
@@ -168,6 +172,11 @@ void WindowCommandHost::ShowMessage() {
     boxWriter_.Write(boxText_, message_.Text());
     writingBox_ = false;
     boxEdits_.Forget();
+    if (running_ && !runStartText_) {
+        // The run's first write: what the box showed when it began is kept from now on,
+        // without a copy, so that a long message costs nothing extra when a run starts.
+        runStartText_ = std::move(boxText_);
+    }
     boxText_ = message_.Text();
     message_.MarkTextShown();
     messageShowCostNs_ = cost.nsecsElapsed();

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "codec/carrier_image.h"
@@ -49,9 +50,10 @@ class WindowCommandHost final : public CommandHost {
     std::u16string MessageSlice(std::size_t start, std::size_t length) const override {
         return message_.Slice(start, length);
     }
-    std::u16string MessageText() const override { return message_.Text(); }
+    std::u16string_view MessageText() const override { return message_.Text(); }
     void SetMessageText(std::u16string_view text) override { message_.Set(text); }
     void AppendToMessage(std::u16string_view piece) override { message_.Append(piece); }
+    void ExchangeMessageText(std::u16string& text) override { message_.Exchange(text); }
     void SetMessageSelection(std::size_t start, std::size_t length) override {
         message_.Select(start, length);
     }
@@ -100,11 +102,14 @@ class WindowCommandHost final : public CommandHost {
     MessageBoxEdits boxEdits_;
     // What the message box shows, in the mirror's form.
     std::u16string boxText_;
-    // What it showed when the running command began.
-    std::u16string runStartText_;
+    // What it showed when the running command began, kept from the run's first write
+    // into the box.
+    std::optional<std::u16string> runStartText_;
     EncodingProgress progress_;
     bool captionPending_ = false;
     bool abandoned_ = false;
+    // Between BeginRun and EndRun.
+    bool running_ = false;
     // Set while the host itself writes into the message box.
     bool writingBox_ = false;
     QElapsedTimer sinceMessageShown_;

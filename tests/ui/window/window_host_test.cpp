@@ -155,5 +155,40 @@ TEST_F(WindowHostTest, TheKeywordAndItsSelectionComeFromTheKeywordBox) {
     EXPECT_EQ(keywordBox->selectedText(), u"i");
 }
 
+TEST_F(WindowHostTest, ExchangingTheMessageGivesBackTheTextItReplaced) {
+    MakeWindow([](CommandHost& host) {
+        std::u16string text = u"x\r\nyz";
+        host.ExchangeMessageText(text);
+        EXPECT_EQ(text, u"abc");
+        EXPECT_EQ(host.MessageText(), u"x\r\nyz");
+        EXPECT_EQ(host.MessageLength(), 5u);
+    });
+    messageBox->setPlainText(u"abc"_s);
+    RunEncode();
+    EXPECT_EQ(messageBox->toPlainText(), u"x\nyz");
+    EXPECT_EQ(lengthCounter->text(), u"5");
+}
+
+// What the box showed when the run began is kept from the run's first write into it, here
+// at a hand-over of events: a run that puts that text back leaves the user no undo step,
+// one that does not leaves one.
+TEST_F(WindowHostTest, ARunThatShowedAChangeAndPutTheTextBackLeavesNoUndoStep) {
+    for (const bool putBack : {true, false}) {
+        MakeWindow([this, putBack](CommandHost& host) {
+            host.AppendToMessage(u"***");
+            gate.due = true;
+            EXPECT_EQ(host.YieldToPendingEvents(), AfterYield::kGoOn);
+            gate.due = false;
+            EXPECT_EQ(messageBox->toPlainText(), u"abc***");
+            host.SetMessageText(putBack ? u"abc" : u"abd");
+        });
+        messageBox->setPlainText(u"abc"_s);
+        messageBox->document()->clearUndoRedoStacks();
+        RunEncode();
+        EXPECT_EQ(messageBox->toPlainText(), putBack ? u"abc"_s : u"abd"_s);
+        EXPECT_EQ(messageBox->document()->isUndoAvailable(), !putBack) << putBack;
+    }
+}
+
 }  // namespace
 }  // namespace zarventa::testing
