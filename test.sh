@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Zarventa with its tests and runs the whole suite through CTest, headless: the
-# format of every C++ source (clang-format), then every test but clang-tidy under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then everything in the normal build,
-# and last each fuzzer for a short time (fuzz/run.sh; FUZZ_SECONDS, 10 by default, 0
-# skips it). ZARVENTA_LINT=1 adds clang-tidy over every source of the Release build.
+# format of every C++ source (clang-format), clang-tidy over every source of the Release
+# build (ZARVENTA_LINT=0 leaves it out), every test under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then everything in the normal build, and last each fuzzer
+# for a short time (fuzz/run.sh; FUZZ_SECONDS, 10 by default, 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,14 +17,13 @@ scripts/check-format.sh || format_status=$?
 
 # The builds and their tests are the presets of CMakePresets.json.
 cmake --preset release >/dev/null
-# clang-tidy (scripts/clang-tidy.sh, the lint preset's test) takes about forty minutes of
-# one core over the whole tree, twice what all the rest of this script takes, so it runs
-# when asked for (ZARVENTA_LINT=1). It reads sources and needs only the configured Release
-# build, so it starts now at the lowest priority and takes the cores that the builds and
-# tests leave idle (the Xvfb tests run one at a time, the monkey for a minute); what is
-# left of it runs at the end.
+# clang-tidy (scripts/clang-tidy.sh, the lint preset's test) takes several minutes of
+# processor time even with the sources of a target checked together. It reads sources
+# and needs only the configured Release build, so it starts now at the lowest priority
+# and takes the cores that the builds and tests leave idle (the Xvfb tests run one at a
+# time, the monkey for a minute); what is left of it runs at the end.
 lint_pid=
-if [[ ${ZARVENTA_LINT:-0} != 0 ]]; then
+if [[ ${ZARVENTA_LINT:-1} != 0 ]]; then
     # In a process group of its own, which ends with this script however it ends.
     setsid nice -n 19 scripts/clang-tidy.sh build >build/clang-tidy.log 2>&1 &
     lint_pid=$!
