@@ -13,6 +13,8 @@ source. A batch that does not compile as one file (two sources with a helper of 
 same name in an anonymous namespace, say) is split, the sources that the errors point
 at apart from the others, until each part compiles or is one source; a batch holds at
 most one program entry (main, a fuzzer's entry).
+The test programs are built from sources joined by CMake (unity files): their
+sources are read from those files and checked as any other.
 Each source keeps the configuration that applies in its own folder (a folder's
 .clang-tidy), since sources are only joined with others of the same configuration.
 Locations in the joined files are written back as the sources' own, and a finding in
@@ -46,6 +48,8 @@ NOISE = re.compile(
 )
 
 
+UNITY_FILE = re.compile(r"/Unity/unity_[0-9]+_cxx\.cxx$")
+UNITY_INCLUDE = re.compile(r'^#include "([^"]+)"$', re.M)
 ENTRY = re.compile(r"^\s*(int\s+main\s*\(|extern \"C\" int LLVMFuzzerTestOneInput|BENCHMARK_MAIN)", re.M)
 
 
@@ -112,14 +116,7 @@ def project_sources(database):
     entries = []
     seen = set()
     for entry in database:
-        source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-        relative = os.path.relpath(source, ROOT)
-        first = relative.split(os.sep)[0]
-        if relative.startswith("..") or first.startswith("build") or "_autogen" in relative:
-            continue
-        if source in seen:
-            continue
-        seen.add(source)
+        compiled = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
         arguments = entry.get("arguments") or shlex.split(entry["command"])
         flags = []
         skip_next = False
@@ -130,11 +127,27 @@ def project_sources(database):
             if argument in ("-o", "-c"):
                 skip_next = argument == "-o"
                 continue
-            if os.path.realpath(os.path.join(entry["directory"], argument)) == source:
+            if os.path.realpath(os.path.join(entry["directory"], argument)) == compiled:
                 continue
             flags.append(argument)
-        entries.append((entry["directory"], [arguments[0]] + flags, source))
+        for source in unity_sources(compiled) or [compiled]:
+            relative = os.path.relpath(source, ROOT)
+            first = relative.split(os.sep)[0]
+            if relative.startswith("..") or first.startswith("build") or "_autogen" in relative:
+                continue
+            if source in seen:
+                continue
+            seen.add(source)
+            entries.append((entry["directory"], [arguments[0]] + flags, source))
     return entries
+
+
+def unity_sources(compiled):
+    """The sources that a unity file of CMake's (the test programs are built so) includes."""
+    if not UNITY_FILE.search(compiled):
+        return []
+    with open(compiled, encoding="utf-8") as unity:
+        return [os.path.realpath(match[1]) for match in UNITY_INCLUDE.finditer(unity.read())]
 
 
 def folder_config(folder, configs, config_folder):

@@ -9,6 +9,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_refusal.h"
 #include "tests/support/test_files.h"
+#include "tests/ui/message/long_lines.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/message/message_box_pieces.h"
 #include "ui/message/message_box_text.h"
@@ -19,16 +20,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr auto kPiece = static_cast<std::size_t>(kPieceLength);
-
-// `length` characters of words without a line break.
-std::u16string Line(std::size_t length, std::u16string_view words = u"Meet me at the mill ") {
-    std::u16string line;
-    while (line.size() < length) {
-        line += words;
-    }
-    line.resize(length);
-    return line;
-}
 
 int LongestBlock(const QTextDocument& document) {
     int longest = 0;

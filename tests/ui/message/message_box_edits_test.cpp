@@ -17,6 +17,8 @@
 #include <functional>
 #include <random>
 
+#include "files/qt_conversions.h"
+#include "tests/ui/message/long_lines.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/message/message_box.h"
 #include "ui/message/message_box_pieces.h"
@@ -27,21 +29,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kPiece = kPieceLength;
 constexpr auto kPieceSize = static_cast<std::size_t>(kPieceLength);
-
-std::u16string Line(std::size_t length, std::u16string_view words = u"Meet me at the mill ") {
-    std::u16string line;
-    while (line.size() < length) {
-        line += words;
-    }
-    line.resize(length);
-    return line;
-}
-
-QString QStringOf(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
 
 // A message box with its edits followed; `message` is the message as the edits give it.
 // Public: the table of cases below reaches it from lambdas.
@@ -246,7 +234,7 @@ TEST_F(MessageBoxEditsTest, EditsTakenOrNotAreFollowedInAnyOrder) {
             case 0: {
                 QTextCursor cursor(&Document());
                 cursor.setPosition(position);
-                cursor.setPosition(std::min(end, position + below(3 * kPiece)),
+                cursor.setPosition(std::min(end, position + below(3 * kPieceLength)),
                                    QTextCursor::KeepAnchor);
                 cursor.beginEditBlock();
                 cursor.removeSelectedText();
@@ -267,7 +255,7 @@ TEST_F(MessageBoxEditsTest, EditsTakenOrNotAreFollowedInAnyOrder) {
                 QTest::keyClick(&box, Qt::Key_Return);
                 break;
             case 4:
-                CaretAt(position, std::min(end, position + below(kPiece)));
+                CaretAt(position, std::min(end, position + below(kPieceLength)));
                 Paste(QStringOf(texts[below(std::size(texts))]));
                 break;
             case 5:
