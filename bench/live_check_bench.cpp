@@ -12,16 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextCursor>
-#include <memory>
+#include <string>
 
-#include "platform/testing/fake_platform.h"
+#include "bench/window_with_message.h"
 #include "ui/message/live_message_check.h"
-#include "ui/window/main_window.h"
-#include "ui/window/window_command_host.h"
 
 namespace zarventa {
 namespace {
@@ -48,32 +43,8 @@ std::u16string Message(std::size_t marks) {
     return message;
 }
 
-class Window {
-  public:
-    explicit Window(std::size_t marks)
-        : window_(std::make_unique<MainWindow>(platform_.Services())) {
-        window_->show();
-        QApplication::processEvents();
-        window_->Host().ReplaceMessage(Message(marks));
-        box_ = window_->findChild<QPlainTextEdit*>(QStringLiteral("rtbMsg"));
-        box_->setFocus();
-        QTextCursor middle(box_->document());
-        middle.setPosition(box_->document()->characterCount() / 2);
-        box_->setTextCursor(middle);
-        QApplication::processEvents();
-    }
-
-    MainWindow& Get() { return *window_; }
-    QPlainTextEdit& Box() { return *box_; }
-
-  private:
-    testing::FakePlatform platform_;
-    std::unique_ptr<MainWindow> window_;
-    QPlainTextEdit* box_ = nullptr;
-};
-
 void Update(benchmark::State& state) {
-    Window window(static_cast<std::size_t>(state.range(0)));
+    WindowWithMessage window(Message(static_cast<std::size_t>(state.range(0))));
     QTest::keyClick(&window.Box(), Qt::Key_A);
     for (auto _ : state) {
         window.Get().Host().TakeMessageFromBox();
@@ -83,7 +54,7 @@ void Update(benchmark::State& state) {
 BENCHMARK(Update)->Arg(0)->Arg(1000)->Arg(kMessageLength)->Unit(benchmark::kMicrosecond);
 
 void Keystroke(benchmark::State& state) {
-    Window window(static_cast<std::size_t>(state.range(0)));
+    WindowWithMessage window(Message(static_cast<std::size_t>(state.range(0))));
     if (state.range(1) == 0) {
         // The checks take what they show away and no longer follow the message box.
         window.Get().LiveCheck().Clear();

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/window_with_message.h"
 #include "codec/carrier_image.h"
 #include "codec/pixel_access.h"
 #include "commands/encode_refusal.h"
@@ -149,35 +150,6 @@ void EncodeStart(benchmark::State& state) {
     state.counters["start_ms"] = startMs / runs;
     state.counters["exit_ms"] = exitMs / runs;
 }
-
-// A shown window holding the message, the caret in its middle.
-class WindowWithMessage {
-  public:
-    explicit WindowWithMessage(const std::u16string& message)
-        : window_(std::make_unique<MainWindow>(platform_.Services())) {
-        window_->show();
-        window_->Host().ReplaceMessage(message);
-        box_ = window_->findChild<QPlainTextEdit*>(QStringLiteral("rtbMsg"));
-        box_->setFocus();
-        QTextCursor middle(box_->document());
-        middle.setPosition(box_->document()->characterCount() / 2);
-        box_->setTextCursor(middle);
-        QApplication::processEvents();
-    }
-
-    QPlainTextEdit& Box() { return *box_; }
-    // Closes the window as Exit does and deletes it.
-    void Exit() {
-        window_->Actions().exit->trigger();
-        QApplication::processEvents();
-        window_.reset();
-    }
-
-  private:
-    testing::FakePlatform platform_;
-    std::unique_ptr<MainWindow> window_;
-    QPlainTextEdit* box_ = nullptr;
-};
 
 void Keystroke(benchmark::State& state) {
     WindowWithMessage window(

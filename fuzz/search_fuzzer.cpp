@@ -19,10 +19,8 @@
 #include <string>
 
 #include "codec/keyword_stride.h"
-#include "codec/pixel_grid.h"
-#include "codec/pixel_symbol_code.h"
 #include "codec/symbol_alphabet.h"
-#include "codec/walk_extent.h"
+#include "codec/testing/reference_decode.h"
 #include "commands/encode_command.h"
 #include "commands/message_search.h"
 #include "commands/testing/fake_host.h"
@@ -32,6 +30,7 @@ namespace {
 
 using namespace zarventa;
 using fuzz::Check;
+using testing::ReferenceDecode;
 
 std::u16string MessageFromBytes(std::span<const std::uint8_t> bytes) {
     const auto& entries = SymbolAlphabet::Entries();
@@ -41,35 +40,6 @@ std::u16string MessageFromBytes(std::span<const std::uint8_t> bytes) {
         text += symbol == u'\r' ? std::u16string(kLineBreak) : std::u16string(1, symbol);
     }
     return text;
-}
-
-// What a decode with this step reads, symbol by symbol with the codec's reading rules.
-std::optional<std::u16string> ReferenceDecode(const CarrierImage& carrier, double step) {
-    const PixelGrid grid(carrier);
-    const float count = grid.PixelCount();
-    const std::uint64_t limit = SymbolsBeforeNothingNew(step, count) + 2;
-    std::u16string text;
-    double position = 0;
-    int asterisks = 0;
-    for (std::uint64_t read = 0; read < limit; ++read) {
-        position = PixelGrid::NextPosition(position, step, count);
-        const double reading = ReadCodeValue(grid.ReadChannelsAtIndex(position));
-        if (reading == LineBreakCodeValue()) {
-            text += kLineBreak;
-            asterisks = 0;
-            continue;
-        }
-        const std::optional<char16_t> symbol = SymbolOf(reading);
-        if (!symbol) {
-            return std::nullopt;
-        }
-        text += *symbol;
-        asterisks = *symbol == u'*' ? asterisks + 1 : 0;
-        if (asterisks == 3) {
-            return text.substr(0, text.size() - 3);
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
