@@ -102,10 +102,6 @@ constexpr CommandSlot kCommands[] = {
     {"capacity", CliCommand::kCapacity, 0},
 };
 
-bool IsStandardStream(const std::string& name) {
-    return name == kStandardStream;
-}
-
 // What encode's and the readers' own options allow together; empty when all is well.
 std::string OptionsError(const CliArguments& result) {
     const bool encode = result.command == CliCommand::kEncode;

@@ -30,6 +30,10 @@ struct CliArguments {
 // The name that stands for standard input (as INPUT) or standard output (as OUTPUT).
 inline constexpr std::string_view kStandardStream = "-";
 
+inline bool IsStandardStream(const std::string& name) {
+    return name == kStandardStream;
+}
+
 struct ParsedArguments {
     std::optional<CliArguments> arguments;
     std::string error;  // a usage error, when there are no arguments

@@ -41,10 +41,6 @@ struct OrFailure {
     Failure failure{kSuccess, {}};
 };
 
-bool IsStandardStream(const std::string& name) {
-    return name == kStandardStream;
-}
-
 // How a file is named in a message: standard input and output by those words.
 std::string Named(const std::string& path) {
     return IsStandardStream(path) ? std::string("standard input") : PrintedName(path);

@@ -18,7 +18,7 @@ constexpr double kSpace = 0.16;
 constexpr double kDigit = 0.003;
 constexpr double kStop = 0.01;   // full stop, comma
 constexpr double kMark = 0.003;  // ' " ! ? -
-constexpr double kLineBreak = 0.005;
+constexpr double kLineBreakShare = 0.005;
 constexpr double kOther = 0.0007;  // ( ) $ % + / = @ ^ *
 constexpr double kAlphabetSize = 81;
 constexpr double kRepeatCeiling = -2;
@@ -37,7 +37,7 @@ double ShareInText(char16_t symbol) {
         case u' ':
             return kSpace;
         case u'\r':
-            return kLineBreak;
+            return kLineBreakShare;
         case u'.':
         case u',':
             return kStop;

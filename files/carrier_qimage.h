@@ -9,6 +9,10 @@
 
 namespace zarventa {
 
+// The largest picture that a carrier may be, as 32-bit pixels, in MiB: the allocation
+// limit for Qt's image readers.
+inline constexpr int kReaderAllocationLimitMiB = static_cast<int>(CarrierImage::kMaxBytes >> 20);
+
 // The image's colours as a carrier. Formats with more than 8 bits per channel are
 // rounded to 8 bits; a transparent pixel keeps the colour it has in the image. Nothing
 // when the image is null or larger than a carrier may be.

@@ -28,4 +28,8 @@ inline FileOutcome Succeeded() {
     return {Done{}, {}};
 }
 
+inline FileOutcome Failure(std::string why) {
+    return FileOutcome::Failed(std::move(why));
+}
+
 }  // namespace zarventa

@@ -29,8 +29,6 @@ constexpr OtherFormat kOtherFormats[] = {
     {"pgm", "*.pgm"}, {"pbm", "*.pbm"},
 };
 
-constexpr int kReaderAllocationLimitMiB = static_cast<int>(CarrierImage::kMaxBytes >> 20);
-
 using Load = FileResult<LoadedPicture>;
 
 Load Refuse(std::string why) {

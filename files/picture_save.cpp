@@ -9,14 +9,6 @@
 #include "files/qt_file_name.h"
 
 namespace zarventa {
-namespace {
-
-FileOutcome Failure(std::string why) {
-    return FileOutcome::Failed(std::move(why));
-}
-
-}  // namespace
-
 FileOutcome SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
     if (carrier.Width() == 0 || carrier.Height() == 0) {
         return Failure(NothingToSaveText());

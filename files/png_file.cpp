@@ -17,14 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The largest picture that a carrier may be, as 32-bit pixels, in MiB.
-constexpr int kReaderAllocationLimitMiB = static_cast<int>(CarrierImage::kMaxBytes >> 20);
-
 using Encoded = FileResult<QByteArray>;
-
-FileOutcome Failure(std::string why) {
-    return FileOutcome::Failed(std::move(why));
-}
 
 std::string NothingToSave() {
     return "there is no picture to save";

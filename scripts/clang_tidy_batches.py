@@ -13,8 +13,8 @@ source. A batch that does not compile as one file (two sources with a helper of 
 same name in an anonymous namespace, say) is split, the sources that the errors point
 at apart from the others, until each part compiles or is one source; a batch holds at
 most one program entry (main, a fuzzer's entry).
-The test programs are built from sources joined by CMake (unity files): their
-sources are read from those files and checked as any other.
+Targets are built from sources joined by CMake (unity files): their sources are
+read from those files and checked as any other.
 Each source keeps the configuration that applies in its own folder (a folder's
 .clang-tidy), since sources are only joined with others of the same configuration.
 Locations in the joined files are written back as the sources' own, and a finding in

@@ -146,6 +146,15 @@ class CliScripting(unittest.TestCase):
         self.assertIn("No such file or directory", objects[3]["error"])
         self.assertNotIn("message", objects[3])
 
+    def test_search_json_parses_and_gives_back_every_name(self):
+        latin1 = self.encoded(b"caf\xe9.bmp", b"bonjour")
+        tab = self.encoded(b"tab\there\x7f.bmp", b"salut")
+        run = self.cli(b"search", b"--json", latin1, tab)
+        self.assertIn(run.returncode, (0, 3), run.stderr)
+        pictures = json.loads(run.stdout)
+        self.assertEqual([p["file"].encode("utf-8", "surrogateescape") for p in pictures],
+                         [latin1, tab])
+
     def test_json_for_capacity_and_refusals(self):
         run = self.cli(b"capacity", b"--json", b"--key", b"dddd", self.plain)
         self.assertEqual(run.returncode, 3, run.stderr)

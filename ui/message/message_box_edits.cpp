@@ -6,18 +6,9 @@
 #include <algorithm>
 
 #include "ui/message/message_box_pieces.h"
+#include "ui/message/message_box_text.h"
 
 namespace zarventa {
-namespace {
-
-// The characters of a document that break a line of the message, as MessageFromDocument
-// takes them.
-bool IsDocumentBreak(char16_t c) {
-    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\xFDD0' ||
-           c == u'\xFDD1';
-}
-
-}  // namespace
 
 MessageBoxEdits::MessageBoxEdits(QTextDocument& document)
     : document_(document),

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "files/qt_conversions.h"
+
 namespace zarventa {
 namespace {
 
@@ -25,10 +27,6 @@ QTextBlockFormat WithMark(QTextBlockFormat format, bool continuesLine) {
         format.clearProperty(kContinuesLineProperty);
     }
     return format;
-}
-
-QString QStringOf(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The characters that QTextCursor::insertText turns into a block break.

@@ -8,12 +8,13 @@
 #include "ui/message/message_box_pieces.h"
 
 namespace zarventa {
-namespace {
 
 bool IsDocumentBreak(char16_t c) {
     return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\xFDD0' ||
            c == u'\xFDD1';
 }
+
+namespace {
 
 int ClampedInt(std::size_t value) {
     return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));

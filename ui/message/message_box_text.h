@@ -14,6 +14,10 @@ class QTextDocument;
 
 namespace zarventa {
 
+// The characters of a document that break a line of the message, as MessageFromDocument
+// takes them.
+bool IsDocumentBreak(char16_t c);
+
 // The document's text with each line or paragraph break as CR LF, and without the breaks
 // between the pieces of a long line. Nothing else is changed: a no-break space stays one.
 std::u16string MessageFromDocument(const QTextDocument& document);
