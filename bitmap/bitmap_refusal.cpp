@@ -19,10 +19,11 @@ std::string Entries(std::int64_t count) {
     return count == 1 ? std::string("only 1 entry") : "only " + std::to_string(count) + " entries";
 }
 
+using Reason = BitmapRefusalReason;
+
 }  // namespace
 
 std::string BitmapRefusalText(const BitmapRefusal& refusal) {
-    using Reason = BitmapRefusalReason;
     const std::string first = std::to_string(refusal.first);
     const std::string second = std::to_string(refusal.second);
     switch (refusal.reason) {
