@@ -143,7 +143,7 @@ def project_sources(database):
 
 
 def unity_sources(compiled):
-    """The sources that a unity file of CMake's (the test programs are built so) includes."""
+    """The sources that one of CMake's unity files (every target is built so) includes."""
     if not UNITY_FILE.search(compiled):
         return []
     with open(compiled, encoding="utf-8") as unity:
