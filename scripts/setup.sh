@@ -13,7 +13,7 @@ run_packages=(cmake g++ ninja-build qt6-base-dev librsvg2-bin)
 package_packages=(dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3-pil
     xvfb x11-utils clang libclang-rt-14-dev clang-tidy clang-format fonts-dejavu-core time desktop-file-utils
-    lintian appstream man-db bash-completion python3 python3-xlib bubblewrap dbus-daemon
+    lintian appstream man-db bash-completion python3 python3-xlib bubblewrap dbus-daemon ccache
     python3-pyatspi at-spi2-core dbus-bin)
 
 case "${1:-run}" in
