@@ -17,6 +17,8 @@ std::string_view StatusName(InputStatus status) {
             return "none";
         case InputStatus::kRefused:
             return "refused";
+        case InputStatus::kProtected:
+            return "protected";
         case InputStatus::kError:
             break;
     }

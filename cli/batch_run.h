@@ -17,12 +17,14 @@ enum class InputStatus {
     kFound,    // a message was read, or the capacity measured
     kNone,     // no hidden message was found
     kRefused,  // the keyword or the picture was refused
+    kProtected,  // a protected message that the keyword does not open
     kError,    // the file could not be read, or is no picture
 };
 
 struct InputResult {
     InputStatus status = InputStatus::kError;
-    std::string message;                   // when found by decode: UTF-8, LF line breaks
+    std::string message;  // when found by decode: UTF-8, LF line breaks (a protected
+                          // message's bytes as they were sealed)
     std::optional<std::uint64_t> symbols;  // when measured by capacity
     std::string reason;                    // when not found: why, without the file's name
     std::string line;                      // the same for standard error, naming the file

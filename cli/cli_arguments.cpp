@@ -78,6 +78,8 @@ SortedWords SortWords(std::span<const std::string> args) {
             optionsEnded = true;
         } else if (arg == "--json") {
             words.options.json = true;
+        } else if (arg == "--protect") {
+            words.options.protect = true;
         } else if (arg == "--help" || arg == "-h" || arg == "--version") {
             words.options.command = arg == "--version" ? CliCommand::kVersion : CliCommand::kHelp;
             words.answer = ParsedArguments{words.options, {}};
@@ -110,6 +112,9 @@ std::string OptionsError(const CliArguments& result) {
     }
     if (!encode && result.format) {
         return "--format belongs to encode";
+    }
+    if (!encode && result.protect) {
+        return "--protect belongs to encode";
     }
     if (encode && (result.json || result.outputFile)) {
         return "--json and --output belong to decode and capacity";

@@ -24,6 +24,7 @@ struct CliArguments {
         std::nullopt;                                  // --output: decode and capacity write there
     std::optional<std::string> format = std::nullopt;  // --format: encode's OUTPUT format
     bool json = false;                                 // --json: one JSON object per line and INPUT
+    bool protect = false;                              // --protect: encode seals the message
     std::vector<std::string> inputs = {};              // every INPUT; when empty, `input` alone
 };
 

@@ -14,6 +14,7 @@
 #include "commands/encode_command.h"
 #include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
+#include "commands/protected_commands.h"
 #include "commands/version.h"
 #include "files/atomic_replace.h"
 #include "files/bitmap_copy.h"
@@ -55,12 +56,12 @@ std::u16string FirstLine(std::u16string_view text) {
     return std::u16string(text.substr(0, text.find(u'\r')));
 }
 
-OrFailure<std::u16string> ReadStandardInput(std::FILE* in, const char* what) {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
+OrFailure<std::string> ReadStandardInput(std::FILE* in, const char* what) {
+    std::string bytes;
+    char buffer[65536];
     std::size_t read = 0;
     while ((read = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + read);
+        bytes.append(buffer, read);
         if (bytes.size() > kMaxMessageFileBytes) {
             return {std::nullopt,
                     {kFileError,
@@ -71,20 +72,20 @@ OrFailure<std::u16string> ReadStandardInput(std::FILE* in, const char* what) {
         return {std::nullopt,
                 {kFileError, std::string("cannot read the ") + what + " from standard input"}};
     }
-    return {DecodeMessageBytes(bytes)};
+    return {std::move(bytes)};
 }
 
-// A message or key file; "-" is standard input.
-OrFailure<std::u16string> ReadTextFile(const std::string& path, const CliStreams& streams,
-                                       const char* what) {
+// The bytes of a message or key file; "-" is standard input.
+OrFailure<std::string> ReadTextFile(const std::string& path, const CliStreams& streams,
+                                    const char* what) {
     if (IsStandardStream(path)) {
         return ReadStandardInput(streams.in, what);
     }
-    const FileResult<std::u16string> file = ReadMessageFileBytes(path);
+    FileResult<std::string> file = ReadMessageFileRaw(path);
     if (!file) {
         return {std::nullopt, {kFileError, "cannot read " + Named(path) + ": " + file.error}};
     }
-    return {*file.value};
+    return {std::move(*file.value)};
 }
 
 OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliStreams& streams) {
@@ -92,11 +93,11 @@ OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliSt
         return {FirstLine(DecodeArgument(*arguments.key))};
     }
     if (arguments.keyFile) {
-        OrFailure<std::u16string> file = ReadTextFile(*arguments.keyFile, streams, "keyword");
-        if (file.value) {
-            file.value = FirstLine(*file.value);
+        const OrFailure<std::string> file = ReadTextFile(*arguments.keyFile, streams, "keyword");
+        if (!file.value) {
+            return {std::nullopt, file.failure};
         }
-        return file;
+        return {FirstLine(DecodeArgument(*file.value))};
     }
     if (streams.keyFromEnvironment) {
         return {FirstLine(DecodeArgument(streams.keyFromEnvironment))};
@@ -104,10 +105,10 @@ OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliSt
     return {std::u16string(kDefaultKeyword)};
 }
 
-// The message exactly as given: a final line break is part of it.
-OrFailure<std::u16string> ReadMessage(const CliArguments& arguments, const CliStreams& streams) {
+// The message's bytes exactly as given: a final line break is part of it.
+OrFailure<std::string> ReadMessage(const CliArguments& arguments, const CliStreams& streams) {
     if (arguments.message) {
-        return {DecodeArgument(*arguments.message)};
+        return {*arguments.message};
     }
     if (arguments.messageFile) {
         return ReadTextFile(*arguments.messageFile, streams, "message");
@@ -145,8 +146,38 @@ Failure OutputFailure(const std::string& path, const std::string& error) {
     return {kFileError, "cannot write " + Named(path) + ": " + error};
 }
 
+// What encode hides: the message's text, or for --protect its bytes, sealed, with a
+// stand-in text of the envelope's length for the checks made before the encode.
+struct MessageToHide {
+    std::u16string text;
+    std::optional<std::string> protectedBytes;
+};
+
+// The bytes that --protect seals: the message's own when it is UTF-8 (a byte-order mark
+// dropped), else the UTF-8 of the text that the file's encoding gives.
+std::string ProtectedBytesOf(std::string bytes) {
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (std::string_view(bytes).starts_with(kUtf8Mark)) {
+        bytes.erase(0, kUtf8Mark.size());
+    }
+    if (IsUtf8(bytes)) {
+        return bytes;
+    }
+    std::string utf8 = EncodeUtf8(DecodeArgument(bytes));
+    WipeText(bytes);
+    return utf8;
+}
+
+MessageToHide MessageFromBytes(std::string bytes, bool protect) {
+    if (!protect) {
+        return {DecodeArgument(bytes), std::nullopt};
+    }
+    std::string sealed = ProtectedBytesOf(std::move(bytes));
+    return {std::u16string(EnvelopeSymbols(sealed.size()), u'A'), std::move(sealed)};
+}
+
 // Runs the Encode command, with its progress on the terminal when there is one.
-EncodeOutcome RunEncode(PixelAccess& pixels, std::u16string keyword, std::u16string message,
+EncodeOutcome RunEncode(PixelAccess& pixels, std::u16string keyword, MessageToHide message,
                         CliStreams& streams, std::u16string& dialogText) {
     std::function<void(std::u16string_view)> progress;
     if (streams.progressOnErr) {
@@ -155,9 +186,15 @@ EncodeOutcome RunEncode(PixelAccess& pixels, std::u16string keyword, std::u16str
             std::fflush(streams.err);
         };
     }
-    CliHost host(pixels, std::move(keyword), std::move(message), streams.decimalSeparator,
+    CliHost host(pixels, std::move(keyword), std::move(message.text), streams.decimalSeparator,
                  progress);
-    const EncodeOutcome outcome = EncodeCommand(host);
+    const EncodeOutcome outcome =
+        message.protectedBytes
+            ? ProtectedEncodeCommand(host, *message.protectedBytes, streams.argonLimits)
+            : EncodeCommand(host);
+    if (message.protectedBytes) {
+        WipeText(*message.protectedBytes);
+    }
     if (streams.progressOnErr) {
         std::fprintf(streams.err, "\r\033[K");
     }
@@ -168,8 +205,8 @@ EncodeOutcome RunEncode(PixelAccess& pixels, std::u16string keyword, std::u16str
 // Encode into a copy of the input's file: what the Encode refuses is refused before the
 // output is touched, as the whole way refuses it before saving.
 Failure EncodeIntoCopy(const CliArguments& arguments, CliStreams& streams, std::u16string keyword,
-                       std::u16string message, const BitmapPixelFile& input) {
-    if (const auto refusal = FirstEncodeRefusal(keyword, message, input)) {
+                       MessageToHide message, const BitmapPixelFile& input) {
+    if (const auto refusal = FirstEncodeRefusal(keyword, message.text, input)) {
         return {kRefused, EncodeUtf8(refusal->text)};
     }
     FileResult<std::unique_ptr<BitmapCopy>, BitmapCopy::StartFailure> started =
@@ -260,10 +297,15 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
         return {kUsageError,
                 "standard output is a terminal: give OUTPUT a file name, or redirect it"};
     }
-    OrFailure<std::u16string> message = ReadMessage(arguments, streams);
-    if (!message.value) {
-        return message.failure;
+    OrFailure<std::string> bytes = ReadMessage(arguments, streams);
+    if (!bytes.value) {
+        return bytes.failure;
     }
+    if (arguments.protect && IsWeakKeyword(keyword)) {
+        std::fprintf(streams.err, "zarventa-cli: warning: %s\n",
+                     EncodeUtf8(texts::kWeakKeyword).c_str());
+    }
+    OrFailure<MessageToHide> message = {MessageFromBytes(std::move(*bytes.value), arguments.protect)};
     // Only a bitmap output can be a copy of a bitmap input.
     const PixelsFor purpose =
         *format.value == SavedFormat::kBitmap ? PixelsFor::kCopying : PixelsFor::kWhole;
@@ -275,7 +317,7 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
         // Each pixel of the walk costs a write and two reads in the copy: a message long
         // against the picture is hidden faster in the whole picture loaded. A stream gets
         // the whole picture written at the end.
-        const std::uint64_t symbols = message.value->size() + texts::kTerminator.size();
+        const std::uint64_t symbols = message.value->text.size() + texts::kTerminator.size();
         if (symbols <= file->SinglePixelsWorthReading() && !IsStandardStream(arguments.output)) {
             return EncodeIntoCopy(arguments, streams, std::move(keyword), std::move(*message.value),
                                   *file);
@@ -334,10 +376,19 @@ InputResult DecodeOne(const std::string& input, const std::u16string& keyword,
     if (const auto failure = opened.value->Failure()) {
         return FileError({kFileError, "cannot open " + Named(input) + ": " + *failure}, *failure);
     }
+    if (outcome == DecodeOutcome::kProtectedOpened) {
+        // Exactly the bytes that were sealed, line breaks as they were.
+        InputResult result;
+        result.status = InputStatus::kFound;
+        result.message = EncodeUtf8(host.MessageText());
+        return result;
+    }
     if (outcome != DecodeOutcome::kTerminatorFound) {
-        return NotFound(
-            outcome == DecodeOutcome::kNoMessage ? InputStatus::kNone : InputStatus::kRefused,
-            EncodeUtf8(host.LastDialogText()), input, several);
+        const InputStatus status = outcome == DecodeOutcome::kNoMessage ? InputStatus::kNone
+                                   : outcome == DecodeOutcome::kProtectedUnopened
+                                       ? InputStatus::kProtected
+                                       : InputStatus::kRefused;
+        return NotFound(status, EncodeUtf8(host.LastDialogText()), input, several);
     }
     InputResult result;
     result.status = InputStatus::kFound;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/cli_arguments.h"
+#include "commands/protected_envelope.h"
 #include "files/other_picture_formats.h"
 
 namespace zarventa::cli {
@@ -29,6 +30,8 @@ struct CliStreams {
     bool wholePictures = false;
     // The readers of pictures other than bitmaps, asked for only when one needs them.
     OtherFormatsSource otherFormats;
+    // What a protected message's key costs; tests make it cheap.
+    ArgonLimits argonLimits = kDefaultArgonLimits;
 };
 
 int RunCli(const CliArguments& arguments, CliStreams& streams);

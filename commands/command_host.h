@@ -4,6 +4,7 @@
 // window, or the command-line front end.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,16 @@ struct EncodingProgress {
     std::size_t consumed = 0;
     std::size_t length = 0;
     friend bool operator==(const EncodingProgress&, const EncodingProgress&) = default;
+};
+
+// How work run aside from the command (RunAside) ended.
+enum class AsideEnd {
+    kDone,
+    // Cancel Current Operation came first: the work may still be running, and the
+    // command must not read what it writes.
+    kCancelled,
+    // The program is ending, as for AfterYield::kAbandon.
+    kAbandoned,
 };
 
 // What a command does after it has yielded to pending events.
@@ -75,6 +86,20 @@ class CommandHost {
     virtual void SetProgress(EncodingProgress progress) = 0;
     virtual void ShowDialog(const Dialog& dialog) = 0;
     [[nodiscard]] virtual AfterYield YieldToPendingEvents() = 0;
+
+    // Runs `work`, a long step that touches nothing of the host's (a key derivation), while
+    // `activity` says what is going on. The window runs it on a thread of its own and keeps
+    // handling events meanwhile; `work` therefore owns everything it uses, since after a
+    // cancel it may finish after the call has returned.
+    virtual AsideEnd RunAside(std::u16string_view /*activity*/, std::function<void()> work) {
+        work();
+        return AsideEnd::kDone;
+    }
+
+    // The Encode command's proof: whether the text read back is the text it hid.
+    virtual bool ReadBackMatches(std::u16string_view readBack, std::u16string_view hidden) {
+        return readBack == hidden;
+    }
 
     // The decimal separator of the user's locale, for the progress caption.
     virtual std::u16string DecimalSeparator() const = 0;

@@ -12,6 +12,7 @@
 #include "codec/walk_extent.h"
 #include "commands/dialog_texts.h"
 #include "commands/keyword_step.h"
+#include "commands/protected_commands.h"
 
 namespace zarventa {
 namespace {
@@ -169,6 +170,16 @@ DecodeOutcome DecodeCommand(CommandHost& host) {
             return CancellationExit(host);
         case LookAhead::kAbandoned:
             return DecodeOutcome::kAbandoned;
+    }
+
+    // A protected message is opened rather than shown: its Base64 is no message.
+    if (readAhead.complete && state.verifyingFlag != kFlagSet) {
+        const std::u16string_view found = std::u16string_view(readAhead.symbols)
+                                              .substr(0, readAhead.symbols.size() -
+                                                             texts::kTerminator.size());
+        if (const auto opened = OpenProtectedMessage(host, found)) {
+            return *opened;
+        }
     }
 
     // The message as the walk gives it, appended symbol by symbol to the emptied box:

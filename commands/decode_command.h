@@ -11,6 +11,9 @@ enum class DecodeOutcome {
                        // held before when the cancel came before the terminator was found
     kNoMessage,        // no terminator on the walk; the message box keeps what it held
     kAbandoned,        // the program is ending
+    kProtectedOpened,  // a protected message, opened: the message box holds it as hidden
+    kProtectedUnopened,  // a protected message that this keyword does not open, or a damaged
+                         // one; the message box keeps what it held
 };
 
 // Reads the hidden message out of the host's carrier into its message box, and

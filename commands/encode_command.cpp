@@ -36,26 +36,6 @@ EncodeOutcome EndRun(CommandHost& host, std::u16string_view text, EncodeOutcome 
     return outcome;
 }
 
-EncodeOutcome OutcomeOf(EncodeRefusalKind kind) {
-    switch (kind) {
-        case EncodeRefusalKind::kTooSmall:
-            return EncodeOutcome::kTooSmall;
-        case EncodeRefusalKind::kWalkLeavesPicture:
-            return EncodeOutcome::kWalkLeavesPicture;
-        case EncodeRefusalKind::kTooManySymbols:
-            return EncodeOutcome::kTooManySymbols;
-        case EncodeRefusalKind::kKeyBadLength:
-        case EncodeRefusalKind::kKeyNoStep:
-            return EncodeOutcome::kKeyInvalid;
-        case EncodeRefusalKind::kUnhideableCharacter:
-        case EncodeRefusalKind::kThreeAsterisks:
-        case EncodeRefusalKind::kTrailingAsterisk:
-        case EncodeRefusalKind::kLoneCarriageReturn:
-            break;
-    }
-    return EncodeOutcome::kMessageRefused;
-}
-
 // The next symbol of the message box from character `consumed` on: a CR LF pair is the
 // line break; characters without a code value are skipped. Nothing when the text ends.
 std::optional<double> TakeNextSymbol(const CommandHost& host, std::size_t& consumed) {
@@ -111,6 +91,26 @@ PassEnd HideMessage(CommandHost& host, double step) {
 
 }  // namespace
 
+EncodeOutcome EncodeOutcomeOf(EncodeRefusalKind kind) {
+    switch (kind) {
+        case EncodeRefusalKind::kTooSmall:
+            return EncodeOutcome::kTooSmall;
+        case EncodeRefusalKind::kWalkLeavesPicture:
+            return EncodeOutcome::kWalkLeavesPicture;
+        case EncodeRefusalKind::kTooManySymbols:
+            return EncodeOutcome::kTooManySymbols;
+        case EncodeRefusalKind::kKeyBadLength:
+        case EncodeRefusalKind::kKeyNoStep:
+            return EncodeOutcome::kKeyInvalid;
+        case EncodeRefusalKind::kUnhideableCharacter:
+        case EncodeRefusalKind::kThreeAsterisks:
+        case EncodeRefusalKind::kTrailingAsterisk:
+        case EncodeRefusalKind::kLoneCarriageReturn:
+            break;
+    }
+    return EncodeOutcome::kMessageRefused;
+}
+
 EncodeOutcome EncodeCommand(CommandHost& host) {
     const std::optional<double> step = CheckKeywordAndSetStep(host);
     if (!step) {
@@ -123,7 +123,7 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
     if (const auto refusing = marks.Refusing()) {
         const EncodeRefusal refusal = MarkRefusal(host.MessageText(), *refusing);
         host.ShowDialog({refusal.text, {}, false});
-        return OutcomeOf(refusal.kind);
+        return EncodeOutcomeOf(refusal.kind);
     }
     OperationState& state = host.State();
     state.verifyingFlag = kFlagSet;
@@ -144,7 +144,7 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
             refusal = WalkRefusal(RoomOnWalk(state.step, host.Pixels()), marks.symbols);
         }
         if (refusal) {
-            return EndRun(host, refusal->text, OutcomeOf(refusal->kind));
+            return EndRun(host, refusal->text, EncodeOutcomeOf(refusal->kind));
         }
 
         switch (HideMessage(host, state.step)) {
@@ -166,7 +166,7 @@ EncodeOutcome EncodeCommand(CommandHost& host) {
                           EncodeOutcome::kVerificationCancelled);
         }
         if (verification == DecodeOutcome::kTerminatorFound &&
-            host.MessageText() == state.savedMessage) {
+            host.ReadBackMatches(host.MessageText(), state.savedMessage)) {
             return EndRun(host, texts::kEncodingComplete, EncodeOutcome::kComplete);
         }
         ++state.retryCount;

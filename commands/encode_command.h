@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/command_host.h"
+#include "commands/encode_refusal.h"
 
 namespace zarventa {
 
@@ -15,7 +16,11 @@ enum class EncodeOutcome {
     kComplete,
     kIntegrityFailed,
     kAbandoned,
+    kKeyNotDerived,  // a protected message's key could not be derived (out of memory)
 };
+
+// The outcome of an Encode that refuses for this reason.
+EncodeOutcome EncodeOutcomeOf(EncodeRefusalKind kind);
 
 // Hides the host's message, followed by the terminator, in its carrier; proves the
 // result by decoding it and repeats the pass up to a retry limit. Reports the outcome

@@ -10,7 +10,7 @@
 
 namespace zarventa {
 
-FileResult<std::u16string> ReadMessageFileBytes(const std::string& path, FileKinds kinds) {
+FileResult<std::string> ReadMessageFileRaw(const std::string& path, FileKinds kinds) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         return {std::nullopt, "it is a folder, not a file"};
@@ -28,7 +28,17 @@ FileResult<std::u16string> ReadMessageFileBytes(const std::string& path, FileKin
     if (static_cast<std::size_t>(got) > kMaxMessageFileBytes) {
         return {std::nullopt, "the file is larger than 16 MiB, far more than any picture holds"};
     }
-    return {DecodeMessageBytes(std::span(bytes).first(static_cast<std::size_t>(got))), {}};
+    return {std::string(bytes.begin(), bytes.begin() + got), {}};
+}
+
+FileResult<std::u16string> ReadMessageFileBytes(const std::string& path, FileKinds kinds) {
+    const FileResult<std::string> raw = ReadMessageFileRaw(path, kinds);
+    if (!raw) {
+        return {std::nullopt, raw.error};
+    }
+    return {DecodeMessageBytes(std::span(reinterpret_cast<const std::uint8_t*>(raw.value->data()),
+                                         raw.value->size())),
+            {}};
 }
 
 }  // namespace zarventa

@@ -13,5 +13,8 @@ namespace zarventa {
 // more than that; with FileKinds::kRegularOnly, FIFOs and devices are refused unread.
 FileResult<std::u16string> ReadMessageFileBytes(const std::string& path,
                                                 FileKinds kinds = FileKinds::kStreamsToo);
+// The same file's bytes as they are.
+FileResult<std::string> ReadMessageFileRaw(const std::string& path,
+                                           FileKinds kinds = FileKinds::kStreamsToo);
 
 }  // namespace zarventa

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "codec/utf8_text.h"
+
 namespace zarventa {
 
 // The largest message file we read: far beyond what any picture can hold.
@@ -22,8 +24,5 @@ std::u16string DecodeMessageBytes(std::span<const std::uint8_t> bytes);
 
 // CR LF and a lone CR become LF, for printing a message on a terminal.
 std::u16string WithUnixLineBreaks(std::u16string_view text);
-
-// UTF-8 bytes of a message text (unpaired surrogates become U+FFFD).
-std::string EncodeUtf8(std::u16string_view text);
 
 }  // namespace zarventa
