@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "commands/message_score.h"
+#include "commands/protected_search.h"
 #include "commands/walk_readings.h"
 
 namespace zarventa {
@@ -242,7 +243,7 @@ SearchResult SearchHiddenMessages(const CarrierImage& picture, const SearchContr
                 for (std::uint64_t step = from; step < to; ++step) {
                     if (const auto end = search.TerminatorEnd(step)) {
                         std::u16string message = MessageOnWalk(readings, step, *end);
-                        const double score = MessageScore(message);
+                        const double score = ScoreWithEnvelope(message, MessageScore(message));
                         findings.Add({step, std::move(message), *end, score});
                     }
                 }

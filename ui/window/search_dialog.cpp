@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "codec/pixel_grid.h"
+#include "commands/protected_search.h"
 
 namespace zarventa {
 namespace {
@@ -22,15 +23,18 @@ constexpr int kPollMilliseconds = 50;
 constexpr int kShownMessageLength = 80;
 
 QString ItemText(const FoundMessage& found) {
+    const std::optional<std::u16string> label = ProtectedReadingLabel(found.candidate.message);
     QString message = QString::fromStdU16String(found.candidate.message);
     message.replace(u"\r\n"_s, u" / "_s);
     if (message.size() > kShownMessageLength) {
         message = message.left(kShownMessageLength) + u"\u2026"_s;
     }
-    const QString keyword = found.keyword
-                                ? u"keyword \"%1\""_s.arg(QString::fromStdU16String(*found.keyword))
-                                : u"no keyword of up to 8 characters found"_s;
-    return u"\"%1\"  (step %2, score %3, %4)"_s.arg(message)
+    message = label ? QString::fromStdU16String(*label) : u"\"%1\""_s.arg(message);
+    const QString keyword =
+        found.keyword ? QString::fromStdU16String(
+                            FoundKeywordNote(found.candidate.message, *found.keyword))
+                      : u"no keyword of up to 8 characters found"_s;
+    return u"%1  (step %2, score %3, %4)"_s.arg(message)
         .arg(found.candidate.step)
         .arg(found.candidate.score, 0, 'f', 1)
         .arg(keyword);
@@ -156,7 +160,10 @@ void SearchDialog::UseSelected() {
         return;
     }
     const FoundMessage& found = found_.likely[static_cast<std::size_t>(row)];
-    chosen_ = SearchChoice{found.candidate.message, found.keyword};
+    // A protected message's Base64 is no message to put into the box: only its keyword
+    // for the step goes, and a Decode then says that it does not open the message.
+    const bool isProtected = ProtectedReadingLabel(found.candidate.message).has_value();
+    chosen_ = SearchChoice{isProtected ? std::u16string() : found.candidate.message, found.keyword};
     accept();
 }
 
