@@ -108,6 +108,25 @@ std::u16string DecodeUtf8(std::string_view bytes) {
     return text;
 }
 
+std::size_t Utf8Length(std::u16string_view text) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            length += 1;
+        } else if (unit < 0x800) {
+            length += 2;
+        } else if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() &&
+                   text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;  // U+FFFD for an unpaired surrogate
+        }
+    }
+    return length;
+}
+
 bool IsUtf8(std::string_view bytes) {
     const std::span<const std::uint8_t> all = Utf8UnitsOf(bytes);
     for (std::size_t i = 0; i < all.size();) {

@@ -29,6 +29,9 @@ std::string EncodeUtf8(std::u16string_view text);
 // well-formed sequence becomes U+FFFD.
 std::u16string DecodeUtf8(std::string_view bytes);
 
+// How many bytes EncodeUtf8 gives for the text, without making them.
+std::size_t Utf8Length(std::u16string_view text);
+
 // Whether the bytes are UTF-8 throughout.
 bool IsUtf8(std::string_view bytes);
 

@@ -8,6 +8,9 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "codec/utf8_text.h"
+#include "commands/dialog_texts.h"
+#include "commands/protected_commands.h"
 #include "files/qt_conversions.h"
 #include "ui/access/contrast.h"
 #include "ui/message/marks_description.h"
@@ -70,6 +73,10 @@ LiveMessageCheck::LiveMessageCheck(QPlainTextEdit& messageBox, const QLineEdit& 
 
 void LiveMessageCheck::Update() {
     const std::u16string& message = message_.Text();
+    if (protected_) {
+        UpdateProtected(message);
+        return;
+    }
     std::optional<EditedStretch> edit;
     if (checkedRevision_ == message_.Revision()) {
         edit = EditedStretch{};
@@ -141,15 +148,62 @@ void LiveMessageCheck::ShowMarks(const std::u16string& message, const MessageMar
 void LiveMessageCheck::ShowCounter(const std::u16string& message, const MessageMarks& marks) {
     const KeywordRoom& room = RoomNow();
     const auto refusal = EncodeRefusalFrom(room, message, marks, picture_.Carrier());
+    ShowCounterWarning(refusal.has_value());
+    lengthCounter_.setToolTip(CounterToolTip(marks.symbols, room, refusal, marks.count));
+}
+
+void LiveMessageCheck::ShowCounterWarning(bool refused) {
     QPalette palette = counterPalette_;
-    if (refusal) {
+    if (refused) {
         palette.setColor(QPalette::WindowText,
                          ReadableOn(Qt::red, counterPalette_.color(QPalette::Window)));
     }
     if (palette != lengthCounter_.palette()) {
         lengthCounter_.setPalette(palette);
     }
-    lengthCounter_.setToolTip(CounterToolTip(marks.symbols, room, refusal, marks.count));
+}
+
+// A protected message is sealed into Base64, which every character can go into: only
+// the envelope's length against the picture and the walk can be refused.
+void LiveMessageCheck::UpdateProtected(const std::u16string& message) {
+    ClearMarks();
+    checkedRevision_.reset();
+    const KeywordRoom& room = RoomNow();
+    const std::size_t bytes = Utf8Length(message);
+    const std::size_t symbols = EnvelopeSymbols(bytes);
+    std::optional<EncodeRefusal> refusal = room.refusal;
+    if (!refusal) {
+        refusal = TooSmallRefusal(picture_.Carrier(), symbols + texts::kTerminator.size());
+    }
+    if (!refusal) {
+        refusal = WalkRefusal(room.room, symbols);
+    }
+    ShowCounterWarning(refusal.has_value());
+    QString tip = u"Protect Message With Keyword is on: the message takes %1 bytes, sealed in %2"_s
+                      .arg(bytes)
+                      .arg(Count(symbols, u"symbol"_s, u"symbols"_s));
+    if (room.refusal) {
+        tip += u"; the keyword cannot be used: "_s + QStringOf(room.refusal->text);
+    } else {
+        const std::uint64_t fit = room.room.SymbolsThatFit();
+        tip += u"; "_s + Count(fit, u"fits"_s, u"fit"_s) + u" with this keyword in this picture"_s;
+        const std::optional<std::size_t> fitBytes = EnvelopeMessageBytesFor(fit);
+        const std::size_t more = fitBytes && *fitBytes > bytes ? *fitBytes - bytes : 0;
+        tip += u", so about %1 more of the message (a letter a-z takes one byte, an accented "
+               "letter two, a CJK character three, an emoji four)."_s
+                   .arg(Count(more, u"byte"_s, u"bytes"_s));
+    }
+    if (refusal && !room.refusal) {
+        tip += u"\n"_s + QStringOf(refusal->text);
+    }
+    lengthCounter_.setToolTip(tip);
+    QString description =
+        u"Protect Message With Keyword is on: Encode seals the message with the keyword, and "
+        "every character can be hidden."_s;
+    if (refusal) {
+        description += u" "_s + QStringOf(refusal->text);
+    }
+    messageBox_.setAccessibleDescription(description);
 }
 
 void LiveMessageCheck::ClearMarks() {

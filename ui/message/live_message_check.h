@@ -43,6 +43,9 @@ class LiveMessageCheck final : public QObject {
 
     // After any change of the message, the keyword or the picture.
     void Update();
+    // Function > Protect Message With Keyword: every character can be hidden then, and
+    // the counter's tooltip speaks of the envelope's symbols. Takes effect at Update.
+    void SetProtected(bool on) { protected_ = on; }
     // A command begins to run: its text is no message of the user's. Takes every mark
     // and the counter's warning away, until the next Update.
     void Clear();
@@ -68,6 +71,8 @@ class LiveMessageCheck final : public QObject {
     const KeywordRoom& RoomNow();
     void ShowMarks(const std::u16string& message, const MessageMarks& marks);
     void ShowCounter(const std::u16string& message, const MessageMarks& marks);
+    void UpdateProtected(const std::u16string& message);
+    void ShowCounterWarning(bool refused);
     void ClearMarks();
     const ShownMark* MarkAtDocumentPosition(int position) const;
 
@@ -77,6 +82,7 @@ class LiveMessageCheck final : public QObject {
     const MessageMirror& message_;
     const PictureDocument& picture_;
     QPalette counterPalette_;
+    bool protected_ = false;
 
     std::vector<ShownMark> shown_;
     // What the box underlines: its cursors move along as the user types.

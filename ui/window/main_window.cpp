@@ -14,7 +14,9 @@
 #include <iterator>
 #include <utility>
 
+#include "commands/dialog_texts.h"
 #include "commands/keyword_step.h"
+#include "commands/protected_commands.h"
 #include "commands/pixel_count.h"
 #include "commands/version.h"
 #include "files/qt_conversions.h"
@@ -94,8 +96,14 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
                                        HelpDocumentDirectories(programDirectory));
     liveCheck_ = new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, host_->Mirror(),
                                       *picture_);
-    GivePixelCounterToolTip(*pixelCounter_, *picture_,
-                            [this] { return fileCommands_->PictureFile(); });
+    GivePixelCounterToolTip(
+        *pixelCounter_, *picture_, [this] { return fileCommands_->PictureFile(); },
+        [this] {
+            return actions_.protect->isChecked()
+                       ? u"Protect Message With Keyword is on: the message is sealed with the "
+                         "keyword, and its envelope takes one pixel per symbol."_s
+                       : QString();
+        });
     MakeWindowAccessible({*keywordLabel_, *keywordBox_, *messageLabel_, *messageBox_,
                           *lengthCounter_, *pixelCounter_, *pictureView_, *picture_,
                           [this] { return fileCommands_->PictureFile(); }});
@@ -152,7 +160,14 @@ void MainWindow::BuildControls() {
 void MainWindow::ConnectCommands() {
     connect(actions_.cancel, &QAction::triggered, this, [this] { CancelCurrentOperation(); });
     connect(actions_.decode, &QAction::triggered, this, [this] { RunCommand(commands_.decode); });
-    connect(actions_.encode, &QAction::triggered, this, [this] { RunCommand(commands_.encode); });
+    connect(actions_.encode, &QAction::triggered, this, [this] {
+        if (actions_.protect->isChecked()) {
+            EncodeProtected();
+        } else {
+            RunCommand(commands_.encode);
+        }
+    });
+    connect(actions_.protect, &QAction::toggled, this, [this](bool on) { ProtectionChanged(on); });
     connect(actions_.exit, &QAction::triggered, this, [this] { close(); });
     connect(actions_.open, &QAction::triggered, this, [this] { fileCommands_->Open(); });
     connect(actions_.save, &QAction::triggered, this, [this] { fileCommands_->Save(); });
@@ -241,6 +256,26 @@ void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
     host_->EndRun();
     AllowEditing(true);
     running_ = false;
+    UpdateLiveCheck();
+}
+
+void MainWindow::EncodeProtected() {
+    if (Running()) {
+        return;
+    }
+    // A keyword that Encode refuses anyway gets only its refusal.
+    const std::u16string keyword = keywordBox_->text().toStdU16String();
+    if (CheckKeyword(keyword).step && IsWeakKeyword(keyword) &&
+        !services_.messageDialogs.Ask(
+            this, {QStringOf(texts::kWeakKeyword) + u"  Encode anyway?"_s, {}, false})) {
+        return;
+    }
+    RunCommand(commands_.protectedEncode);
+}
+
+void MainWindow::ProtectionChanged(bool on) {
+    host_->CountEnvelope(on);
+    liveCheck_->SetProtected(on);
     UpdateLiveCheck();
 }
 

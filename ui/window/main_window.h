@@ -79,6 +79,10 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     // Revert in the picture window; refused while a command runs.
     void RevertPicture();
     void SearchWithoutKeyword();
+    // Encode with Function > Protect Message With Keyword on: a weak keyword is asked about
+    // first.
+    void EncodeProtected();
+    void ProtectionChanged(bool on);
     void ClearMessage();
 
     PlatformServices services_;

@@ -16,8 +16,13 @@ using namespace Qt::StringLiterals;
 
 class PixelCounterTip final : public QObject {
   public:
-    PixelCounterTip(QLabel& counter, const PictureDocument& picture, std::function<QString()> file)
-        : QObject(&counter), counter_(counter), picture_(picture), file_(std::move(file)) {
+    PixelCounterTip(QLabel& counter, const PictureDocument& picture, std::function<QString()> file,
+                    std::function<QString()> note)
+        : QObject(&counter),
+          counter_(counter),
+          picture_(picture),
+          file_(std::move(file)),
+          note_(std::move(note)) {
         counter.installEventFilter(this);
     }
 
@@ -26,8 +31,11 @@ class PixelCounterTip final : public QObject {
         const auto* help =
             event->type() == QEvent::ToolTip ? dynamic_cast<QHelpEvent*>(event) : nullptr;
         if (help != nullptr) {
-            QToolTip::showText(help->globalPos(), PixelCounterToolTip(picture_.Carrier(), file_()),
-                               &counter_);
+            QString tip = PixelCounterToolTip(picture_.Carrier(), file_());
+            if (const QString note = note_ ? note_() : QString(); !note.isEmpty()) {
+                tip += u'\n' + note;
+            }
+            QToolTip::showText(help->globalPos(), tip, &counter_);
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -37,6 +45,7 @@ class PixelCounterTip final : public QObject {
     QLabel& counter_;
     const PictureDocument& picture_;
     std::function<QString()> file_;
+    std::function<QString()> note_;
 };
 
 }  // namespace
@@ -55,8 +64,8 @@ QString PixelCounterToolTip(const CarrierImage& carrier, const QString& file) {
 }
 
 void GivePixelCounterToolTip(QLabel& counter, const PictureDocument& picture,
-                             std::function<QString()> file) {
-    new PixelCounterTip(counter, picture, std::move(file));
+                             std::function<QString()> file, std::function<QString()> note) {
+    new PixelCounterTip(counter, picture, std::move(file), std::move(note));
 }
 
 }  // namespace zarventa

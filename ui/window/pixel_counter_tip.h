@@ -16,8 +16,9 @@ class PictureDocument;
 
 QString PixelCounterToolTip(const CarrierImage& carrier, const QString& file);
 
-// Gives `counter` that tooltip; `file` tells the file's name at the moment.
+// Gives `counter` that tooltip; `file` tells the file's name at the moment, `note` a
+// line to add when it gives one.
 void GivePixelCounterToolTip(QLabel& counter, const PictureDocument& picture,
-                             std::function<QString()> file);
+                             std::function<QString()> file, std::function<QString()> note = {});
 
 }  // namespace zarventa

@@ -7,10 +7,16 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <utility>
 
+#include "codec/utf8_text.h"
 #include "commands/progress_caption.h"
+#include "commands/protected_commands.h"
 #include "files/qt_conversions.h"
 #include "platform/event_yield.h"
 #include "platform/message_dialogs.h"
@@ -86,6 +92,57 @@ AfterYield WindowCommandHost::YieldToPendingEvents() {
     return abandoned_ ? AfterYield::kAbandon : AfterYield::kGoOn;
 }
 
+AsideEnd WindowCommandHost::RunAside(std::u16string_view activity, std::function<void()> work) {
+    if (abandoned_) {
+        return AsideEnd::kAbandoned;
+    }
+    ShowAll();
+    const QString caption = widgets_.window->windowTitle();
+    widgets_.window->setWindowTitle(QStringOf(activity));
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker([work = std::move(work), done] {
+        work();
+        done->store(true);
+    });
+    // The window keeps painting and Cancel and Exit keep working; a cancelled derivation
+    // finishes on its own and its result is dropped.
+    constexpr auto kPoll = std::chrono::milliseconds(10);
+    AsideEnd end = AsideEnd::kDone;
+    while (!done->load()) {
+        eventYield_.ProcessPending();
+        if (abandoned_) {
+            end = AsideEnd::kAbandoned;
+            break;
+        }
+        if (state_.cancelFlag == kFlagSet) {
+            end = AsideEnd::kCancelled;
+            break;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    if (end == AsideEnd::kDone) {
+        worker.join();
+    } else {
+        worker.detach();
+    }
+    if (!abandoned_) {
+        widgets_.window->setWindowTitle(caption);
+    }
+    return end;
+}
+
+void WindowCommandHost::CountEnvelope(bool on) {
+    countEnvelope_ = on;
+    widgets_.lengthCounter->setText(LengthCounterText());
+}
+
+QString WindowCommandHost::LengthCounterText() const {
+    if (countEnvelope_) {
+        return QString::number(EnvelopeSymbols(Utf8Length(message_.Text())));
+    }
+    return QString::number(message_.Length());
+}
+
 std::u16string WindowCommandHost::DecimalSeparator() const {
     return QLocale().decimalPoint().toStdU16String();
 }
@@ -111,7 +168,7 @@ void WindowCommandHost::TakeMessageFromBox() {
             message_.TakeEditFromBox(*edit);
         }
     }
-    widgets_.lengthCounter->setText(QString::number(message_.Length()));
+    widgets_.lengthCounter->setText(LengthCounterText());
 }
 
 void WindowCommandHost::ShowAll() {
@@ -149,7 +206,7 @@ void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
     if (message_.SelectionPending() && !message_.TextPending()) {
         ShowSelection();
     }
-    widgets_.lengthCounter->setText(QString::number(message_.Length()));
+    widgets_.lengthCounter->setText(LengthCounterText());
     picture_.Refresh(messageShowing == MessageShowing::kAlways);
 }
 

@@ -63,6 +63,10 @@ class WindowCommandHost final : public CommandHost {
     void ShowDialog(const Dialog& dialog) override;
     [[nodiscard]] AfterYield YieldToPendingEvents() override;
 
+    // On a thread of its own, handing events over meanwhile, the caption saying what goes
+    // on; the caption is given back afterwards.
+    AsideEnd RunAside(std::u16string_view activity, std::function<void()> work) override;
+
     std::u16string DecimalSeparator() const override;
 
     // The window's side.
@@ -80,6 +84,10 @@ class WindowCommandHost final : public CommandHost {
     // step.
     void BeginRun();
     void EndRun();
+    // With Function > Protect Message With Keyword on, the length counter shows how many
+    // symbols the message's envelope takes.
+    void CountEnvelope(bool on);
+    QString LengthCounterText() const;
     // The program is ending: a running command stops at its next yield.
     void Abandon() { abandoned_ = true; }
     bool Abandoned() const { return abandoned_; }
@@ -108,6 +116,7 @@ class WindowCommandHost final : public CommandHost {
     EncodingProgress progress_;
     bool captionPending_ = false;
     bool abandoned_ = false;
+    bool countEnvelope_ = false;
     // Between BeginRun and EndRun.
     bool running_ = false;
     // Set while the host itself writes into the message box.

@@ -78,6 +78,9 @@ WindowActions AddWindowMenus(QMenuBar& menuBar) {
                                   QKeySequence(Qt::CTRL | Qt::Key_P));
     actions.searchWithoutKeyword =
         AddItem(*function, "mnuSearchWithoutKeyword", u"&Search Without Keyword\u2026"_s);
+    actions.protect = AddItem(*function, "mnuProtect", u"Protect Message With &Keyword"_s);
+    actions.protect->setCheckable(true);
+    actions.protect->setChecked(false);
 
     QMenu* help = AddMenu(menuBar, "mnuHelp", u"&Help"_s);
     actions.about = AddItem(*help, "mnuAbout", u"&About"_s);

@@ -23,6 +23,9 @@ struct WindowActions {
     QAction* showPicture = nullptr;
     // Last in the Function menu: finds hidden messages without their keyword.
     QAction* searchWithoutKeyword = nullptr;
+    // Last in the Function menu, checkable, off at start: Encode seals the message with
+    // the keyword.
+    QAction* protect = nullptr;
     QAction* about = nullptr;
     QAction* howToUse = nullptr;
     QAction* license = nullptr;
