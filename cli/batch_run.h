@@ -14,11 +14,11 @@
 namespace zarventa::cli {
 
 enum class InputStatus {
-    kFound,    // a message was read, or the capacity measured
-    kNone,     // no hidden message was found
-    kRefused,  // the keyword or the picture was refused
+    kFound,      // a message was read, or the capacity measured
+    kNone,       // no hidden message was found
+    kRefused,    // the keyword or the picture was refused
     kProtected,  // a protected message that the keyword does not open
-    kError,    // the file could not be read, or is no picture
+    kError,      // the file could not be read, or is no picture
 };
 
 struct InputResult {

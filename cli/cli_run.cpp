@@ -305,7 +305,8 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
         std::fprintf(streams.err, "zarventa-cli: warning: %s\n",
                      EncodeUtf8(texts::kWeakKeyword).c_str());
     }
-    OrFailure<MessageToHide> message = {MessageFromBytes(std::move(*bytes.value), arguments.protect)};
+    OrFailure<MessageToHide> message = {
+        MessageFromBytes(std::move(*bytes.value), arguments.protect)};
     // Only a bitmap output can be a copy of a bitmap input.
     const PixelsFor purpose =
         *format.value == SavedFormat::kBitmap ? PixelsFor::kCopying : PixelsFor::kWhole;

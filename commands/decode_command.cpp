@@ -174,9 +174,9 @@ DecodeOutcome DecodeCommand(CommandHost& host) {
 
     // A protected message is opened rather than shown: its Base64 is no message.
     if (readAhead.complete && state.verifyingFlag != kFlagSet) {
-        const std::u16string_view found = std::u16string_view(readAhead.symbols)
-                                              .substr(0, readAhead.symbols.size() -
-                                                             texts::kTerminator.size());
+        const std::u16string_view found =
+            std::u16string_view(readAhead.symbols)
+                .substr(0, readAhead.symbols.size() - texts::kTerminator.size());
         if (const auto opened = OpenProtectedMessage(host, found)) {
             return *opened;
         }

@@ -129,7 +129,8 @@ EncodeOutcome ProtectedEncodeCommand(CommandHost& host, std::string_view message
         return EncodeOutcomeOf(refusal->kind);
     }
     host.State().cancelFlag = kFlagClear;
-    const DerivedKey derived = DeriveKeyAside(host, NewEnvelopeHeader(limits), texts::kSealingCaption);
+    const DerivedKey derived =
+        DeriveKeyAside(host, NewEnvelopeHeader(limits), texts::kSealingCaption);
     if (derived.end == AsideEnd::kAbandoned) {
         return EncodeOutcome::kAbandoned;
     }

@@ -156,10 +156,10 @@ std::string SealEnvelope(std::string_view message, const EnvelopeHeader& header,
     unsigned long long cipherLength = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
         sealed.data() + kEnvelopeHeaderBytes, &cipherLength,
-        reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-        headerBytes.data(), headerBytes.size(), nullptr, header.nonce.data(), key.data());
-    std::string text(
-        sodium_base64_ENCODED_LEN(sealed.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+        reinterpret_cast<const unsigned char*>(message.data()), message.size(), headerBytes.data(),
+        headerBytes.size(), nullptr, header.nonce.data(), key.data());
+    std::string text(sodium_base64_ENCODED_LEN(sealed.size(), sodium_base64_VARIANT_ORIGINAL),
+                     '\0');
     sodium_bin2base64(text.data(), text.size(), sealed.data(), sealed.size(),
                       sodium_base64_VARIANT_ORIGINAL);
     text.resize(text.size() - 1);  // the terminating zero
@@ -174,10 +174,10 @@ std::optional<SecretBytes> OpenEnvelope(const EnvelopeReading& envelope, const S
     SecretBytes message(envelope.messageBytes);
     unsigned long long messageLength = 0;
     const std::uint8_t* cipher = envelope.sealed.data() + kEnvelopeHeaderBytes;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            message.data(), &messageLength, nullptr, cipher,
-            envelope.sealed.size() - kEnvelopeHeaderBytes, envelope.sealed.data(),
-            kEnvelopeHeaderBytes, envelope.header.nonce.data(), key.data()) != 0) {
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(message.data(), &messageLength, nullptr, cipher,
+                                                   envelope.sealed.size() - kEnvelopeHeaderBytes,
+                                                   envelope.sealed.data(), kEnvelopeHeaderBytes,
+                                                   envelope.header.nonce.data(), key.data()) != 0) {
         return std::nullopt;
     }
     return message;

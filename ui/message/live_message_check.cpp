@@ -179,9 +179,9 @@ void LiveMessageCheck::UpdateProtected(const std::u16string& message) {
         refusal = WalkRefusal(room.room, symbols);
     }
     ShowCounterWarning(refusal.has_value());
-    QString tip = u"Protect Message With Keyword is on: the message takes %1 bytes, sealed in %2"_s
-                      .arg(bytes)
-                      .arg(Count(symbols, u"symbol"_s, u"symbols"_s));
+    QString tip =
+        u"Protect Message With Keyword is on: the message takes %1 bytes, sealed in %2"_s.arg(bytes)
+            .arg(Count(symbols, u"symbol"_s, u"symbols"_s));
     if (room.refusal) {
         tip += u"; the keyword cannot be used: "_s + QStringOf(room.refusal->text);
     } else {
@@ -189,9 +189,10 @@ void LiveMessageCheck::UpdateProtected(const std::u16string& message) {
         tip += u"; "_s + Count(fit, u"fits"_s, u"fit"_s) + u" with this keyword in this picture"_s;
         const std::optional<std::size_t> fitBytes = EnvelopeMessageBytesFor(fit);
         const std::size_t more = fitBytes && *fitBytes > bytes ? *fitBytes - bytes : 0;
-        tip += u", so about %1 more of the message (a letter a-z takes one byte, an accented "
-               "letter two, a CJK character three, an emoji four)."_s
-                   .arg(Count(more, u"byte"_s, u"bytes"_s));
+        tip +=
+            u", so about %1 more of the message (a letter a-z takes one byte, an accented "
+            "letter two, a CJK character three, an emoji four)."_s.arg(
+                Count(more, u"byte"_s, u"bytes"_s));
     }
     if (refusal && !room.refusal) {
         tip += u"\n"_s + QStringOf(refusal->text);

@@ -16,8 +16,8 @@
 
 #include "commands/dialog_texts.h"
 #include "commands/keyword_step.h"
-#include "commands/protected_commands.h"
 #include "commands/pixel_count.h"
+#include "commands/protected_commands.h"
 #include "commands/version.h"
 #include "files/qt_conversions.h"
 #include "platform/help_documents.h"

@@ -31,9 +31,9 @@ QString ItemText(const FoundMessage& found) {
     }
     message = label ? QString::fromStdU16String(*label) : u"\"%1\""_s.arg(message);
     const QString keyword =
-        found.keyword ? QString::fromStdU16String(
-                            FoundKeywordNote(found.candidate.message, *found.keyword))
-                      : u"no keyword of up to 8 characters found"_s;
+        found.keyword
+            ? QString::fromStdU16String(FoundKeywordNote(found.candidate.message, *found.keyword))
+            : u"no keyword of up to 8 characters found"_s;
     return u"%1  (step %2, score %3, %4)"_s.arg(message)
         .arg(found.candidate.step)
         .arg(found.candidate.score, 0, 'f', 1)
