@@ -186,7 +186,7 @@ ParsedArguments CheckCommand(CliArguments result, std::span<const std::string> o
 std::string UsageText() {
     return R"(Usage:
   zarventa-cli encode [--key KEY | --key-file FILE] [--message TEXT | --message-file FILE]
-                      [--format bmp|png] INPUT OUTPUT
+                      [--format bmp|png] [--protect] INPUT OUTPUT
   zarventa-cli decode [--key KEY | --key-file FILE] [--json] [--output FILE] INPUT...
   zarventa-cli capacity [--key KEY | --key-file FILE] [--json] [--output FILE] INPUT...
   zarventa-cli search [--json] [--all] INPUT...
@@ -206,6 +206,7 @@ Hides a short text message in the pixels of a picture, with a keyword, and reads
             hidden, "***" inside, a last "*", more symbols than fit) is refused first.
             OUTPUT is written only when the hidden message reads back exactly; it may
             be INPUT itself.
+            --protect seals the message with the keyword first (see below).
   decode    writes the message hidden in INPUT exactly, line breaks as LF, with
             nothing added (on a terminal the line is ended). With a wrong keyword, or
             a picture that holds none, it almost always says that no hidden message
@@ -228,7 +229,15 @@ Hides a short text message in the pixels of a picture, with a keyword, and reads
 
 The keyword is no encryption: anyone with this program finds a hidden message without
 it, as search does, in seconds (a 4000 x 3000 photo took about 3 seconds of processor
-time here).
+time here). Unless encode is given --protect: then the message's UTF-8 bytes are
+encrypted (XChaCha20-Poly1305) with a key that Argon2id derives from the keyword, in
+about a second and 256 MiB, and hidden as Base64. Any character can be hidden then, at
+4 symbols for every 3 bytes plus 92. It stays secret as long as the keyword is hard to
+guess (a warning comes for the default keyword or one shorter than 8 characters); it
+does not hide that a message is there, and the picture must stay lossless. decode
+opens such a message by itself, in about a second; with a keyword that does not open
+it, it writes nothing and exits with status 3 (--json: status "protected"). search
+lists it as "protected message (N bytes), needs its keyword".
 
 decode and capacity take one INPUT or several; one that fails never stops the others.
 With several, each result is one line "INPUT: RESULT", line breaks in a message written
@@ -236,8 +245,8 @@ as \n; a message holds no colon, so the line's last colon ends the name (a backs
 in a name is written \\, control characters as \n, \t or \xHH). What is not found
 is said on standard error.
   --json         one JSON object per line and INPUT: "file", "status" (found, none,
-                 refused or error), then "message" (decode) or "symbols" (capacity),
-                 or "error" with the reason. Bytes of a name that are not UTF-8 are
+                 refused, protected or error), then "message" (decode) or "symbols"
+                 (capacity), or "error" with the reason. Bytes of a name that are not UTF-8 are
                  written as \udc80 to \udcff (Python gives the name back with
                  name.encode("utf-8", "surrogateescape")).
   --output FILE  writes the results to FILE instead of standard output, exactly; FILE
