@@ -8,6 +8,7 @@ Needs Debian's Pillow (python3-pil, hence /usr/bin/python3) for the PNG and JPEG
 run, so committed seeds change only when this script does.
 """
 
+import base64
 import io
 import random
 import struct
@@ -285,6 +286,38 @@ def pixel_paths_seeds(rng):
     yield "rgb24_hidden_message.bmp", bitmap(info_header(width, height, 24), b"", rows)
 
 
+def envelope(opslimit, memlimit_kib, tail, salt=bytes(16), nonce=bytes(24)):
+    """Base64 of a version-1 envelope's header and `tail`."""
+    header = b"ZV\x01" + struct.pack(">II", opslimit, memlimit_kib) + salt + nonce
+    return base64.b64encode(header + tail)
+
+
+def protected_envelope_seeds():
+    yield "cheap.txt", envelope(1, 8, bytes(20))
+    yield "default_limits.txt", envelope(3, 256 * 1024, bytes(16))
+    yield "huge_memlimit.txt", envelope(3, 0xFFFFFFFF, bytes(16))
+    yield "opslimit_zero.txt", envelope(0, 8, bytes(16))
+    yield "opslimit_eleven.txt", envelope(11, 8, bytes(16))
+    yield "cut_short.txt", envelope(1, 8, bytes(15))
+    yield "header_only.txt", base64.b64encode(b"ZV\x01")
+    yield "plain_base64.txt", base64.b64encode(b"Hello, world")
+    yield "unpadded.txt", b"WlYBAA"
+    yield "plain_text.txt", b"Meet me at noon."
+    yield "empty.txt", b""
+    # One that the fuzzer's keyword opens, made with PyNaCl when it is there.
+    try:
+        import nacl.bindings
+        import nacl.pwhash
+    except ImportError:
+        return
+    header = b"ZV\x01" + struct.pack(">II", 1, 8) + bytes(range(16)) + bytes(range(24))
+    key = nacl.pwhash.argon2id.kdf(32, b"fuzz keyword", header[11:27], opslimit=1,
+                                   memlimit=8192)
+    cipher = nacl.bindings.crypto_aead_xchacha20poly1305_ietf_encrypt(
+        "opened by the fuzzer's keyword".encode(), header, header[27:51], key)
+    yield "opens.txt", base64.b64encode(header + cipher)
+
+
 def main():
     rng = random.Random(1)
     for name, data in list(bitmaps()) + list(other_pictures()):
@@ -301,6 +334,8 @@ def main():
         write("round_trip", name, data)
     for name, data in search_seeds(random.Random(3)):
         write("search", name, data)
+    for name, data in protected_envelope_seeds():
+        write("protected_envelope", name, data)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,8 @@ if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
 fi
 seconds=$1
 shift
-all_targets=(picture_load message_text keyword_stride decode round_trip pixel_paths search)
+all_targets=(picture_load message_text keyword_stride decode round_trip pixel_paths search
+    protected_envelope)
 targets=("${@:-${all_targets[@]}}")
 jobs=${FUZZ_JOBS:-1}
 
@@ -27,13 +28,13 @@ jobs=${FUZZ_JOBS:-1}
 # and, for formats that Qt reads, Qt's image of up to 1 GiB as well; nothing needs a
 # single allocation above that.
 declare -A max_len=([picture_load]=16384 [message_text]=4096 [keyword_stride]=256
-    [decode]=8192 [round_trip]=8192 [pixel_paths]=16384 [search]=8192)
+    [decode]=8192 [round_trip]=8192 [pixel_paths]=16384 [search]=8192 [protected_envelope]=4096)
 declare -A rss_limit=([picture_load]=3072 [message_text]=1024 [keyword_stride]=1024
-    [decode]=1024 [round_trip]=1024 [pixel_paths]=2048 [search]=1024)
+    [decode]=1024 [round_trip]=1024 [pixel_paths]=2048 [search]=1024 [protected_envelope]=1024)
 declare -A malloc_limit=([picture_load]=1040 [message_text]=256 [keyword_stride]=256
-    [decode]=256 [round_trip]=256 [pixel_paths]=256 [search]=256)
+    [decode]=256 [round_trip]=256 [pixel_paths]=256 [search]=256 [protected_envelope]=256)
 declare -A timeout=([picture_load]=30 [message_text]=10 [keyword_stride]=10 [decode]=10
-    [round_trip]=10 [pixel_paths]=30 [search]=10)
+    [round_trip]=10 [pixel_paths]=30 [search]=10 [protected_envelope]=10)
 for target in "${targets[@]}"; do
     if [[ -z ${max_len[$target]:-} ]]; then
         echo "unknown target: $target (known: ${all_targets[*]})" >&2
