@@ -158,9 +158,13 @@ std::string SealEnvelope(std::string_view message, const EnvelopeHeader& header,
         sealed.data() + kEnvelopeHeaderBytes, &cipherLength,
         reinterpret_cast<const unsigned char*>(message.data()), message.size(), headerBytes.data(),
         headerBytes.size(), nullptr, header.nonce.data(), key.data());
-    std::string text(sodium_base64_ENCODED_LEN(sealed.size(), sodium_base64_VARIANT_ORIGINAL),
-                     '\0');
-    sodium_bin2base64(text.data(), text.size(), sealed.data(), sealed.size(),
+    return Base64Text(sealed);
+}
+
+std::string Base64Text(const std::vector<std::uint8_t>& bytes) {
+    RequireSodium();
+    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(),
                       sodium_base64_VARIANT_ORIGINAL);
     text.resize(text.size() - 1);  // the terminating zero
     return text;

@@ -102,6 +102,9 @@ std::optional<SecretBytes> OpenEnvelope(const EnvelopeReading& envelope, const S
 // Overwrites the bytes of a text that held a secret.
 void WipeText(std::string& text);
 
+// Standard padded Base64 of `bytes`, as an envelope's text is written.
+std::string Base64Text(const std::vector<std::uint8_t>& bytes);
+
 // The keyword's UTF-8 bytes, as the key derivation takes them.
 std::string KeywordBytes(std::u16string_view keyword);
 

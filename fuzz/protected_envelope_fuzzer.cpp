@@ -9,8 +9,6 @@
 // opens): whatever comes out has the size the header promised. The input's bytes, as a
 // message, seal into an envelope that the reader accepts and that opens to them again.
 
-#include <sodium.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,14 +24,6 @@ using fuzz::Check;
 
 constexpr std::string_view kKeyword = "fuzz keyword";
 constexpr ArgonLimits kCheap{1, 8};
-
-std::string Base64Of(const std::vector<std::uint8_t>& bytes) {
-    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
-    text.resize(text.size() - 1);
-    return text;
-}
 
 void CheckReading(std::string_view text) {
     const EnvelopeReading reading = ReadEnvelope(text);
@@ -53,7 +43,7 @@ void CheckReading(std::string_view text) {
           "memlimit within bounds");
     Check(reading.sealed.size() == kEnvelopeHeaderBytes + reading.messageBytes + kEnvelopeTagBytes,
           "room for the header and the tag");
-    Check(Base64Of(reading.sealed) == text, "one text for one envelope");
+    Check(Base64Text(reading.sealed) == text, "one text for one envelope");
     Check(EnvelopeSymbols(reading.messageBytes) == text.size(), "the envelope's length");
     if (limits.opslimit <= 2 && limits.memlimitKiB <= 64) {
         const auto key = DeriveEnvelopeKey(kKeyword, reading.header);

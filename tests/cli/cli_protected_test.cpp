@@ -17,6 +17,7 @@
 #include "commands/protected_commands.h"
 #include "files/bitmap_save.h"
 #include "files/message_text.h"
+#include "tests/support/read_back.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {
@@ -30,18 +31,6 @@ struct CliOutcome {
     std::string out;
     std::string err;
 };
-
-std::string ReadAll(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    std::fclose(file);
-    return text;
-}
 
 class CliProtected : public ::testing::Test {
   protected:
@@ -60,12 +49,13 @@ class CliProtected : public ::testing::Test {
         streams.argonLimits = {1, 8};
         CliOutcome run;
         run.status = cli::RunCli(arguments, streams);
-        run.out = ReadAll(streams.out);
-        run.err = ReadAll(streams.err);
+        run.out = testing::ReadBackAndClose(streams.out);
+        run.err = testing::ReadBackAndClose(streams.err);
         return run;
     }
 
-    CliOutcome Encode(const std::string& message, const std::string& key, bool whole = false) const {
+    CliOutcome Encode(const std::string& message, const std::string& key,
+                      bool whole = false) const {
         testing::WriteFile(QString::fromStdString(Path("message.txt")),
                            QByteArray::fromStdString(message));
         CliArguments arguments;

@@ -24,6 +24,7 @@
 #include "files/picture_pixels.h"
 #include "files/qt_picture_formats.h"
 #include "tests/bitmap/bitmap_builder.h"
+#include "tests/support/read_back.h"
 #include "tests/support/test_files.h"
 
 namespace zarventa {
@@ -51,18 +52,6 @@ std::ostream& operator<<(std::ostream& stream, const Outcome& outcome) {
                   << outcome.err << "\", " << outcome.output.size() << " output bytes";
 }
 
-std::string ReadBack(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    std::fclose(file);
-    return text;
-}
-
 class PixelPaths : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
@@ -81,8 +70,8 @@ class PixelPaths : public ::testing::Test {
         }
         Outcome outcome;
         outcome.status = cli::RunCli(arguments, streams);
-        outcome.out = ReadBack(streams.out);
-        outcome.err = ReadBack(streams.err);
+        outcome.out = testing::ReadBackAndClose(streams.out);
+        outcome.err = testing::ReadBackAndClose(streams.err);
         if (!output.isEmpty()) {
             outcome.output = Contents(output);
         }

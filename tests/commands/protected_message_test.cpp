@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 #include <algorithm>
 #include <string>
@@ -39,14 +38,6 @@ const std::vector<std::string> kMessages = {
     "",                                                              // the empty message
     "*** three asterisks and a last one *",
 };
-
-std::string Base64(const std::vector<std::uint8_t>& bytes) {
-    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
-    text.resize(text.size() - 1);
-    return text;
-}
 
 // A version-1 header with these limits and zero salt and nonce, then `tail` bytes.
 std::vector<std::uint8_t> HeaderWith(std::uint32_t opslimit, std::uint32_t memlimitKiB,
@@ -129,7 +120,7 @@ TEST(ProtectedEnvelope, HostileOrCutHeadersAreDamagedWithoutADerivation) {
     };
     for (const Case& c : cases) {
         const EnvelopeReading reading =
-            ReadEnvelope(Base64(HeaderWith(c.opslimit, c.memlimitKiB, c.tail)));
+            ReadEnvelope(Base64Text(HeaderWith(c.opslimit, c.memlimitKiB, c.tail)));
         EXPECT_EQ(reading.kind, c.kind) << c.opslimit << " " << c.memlimitKiB << " " << c.tail;
     }
     EXPECT_EQ(ReadEnvelope(std::string_view("WlYBAAAA")).kind, EnvelopeKind::kDamaged);
@@ -271,7 +262,7 @@ TEST(ProtectedMessage, HostileHeadersInAPictureAreRefusedBeforeAnyDerivation) {
          {HeaderWith(3, 0xFFFFFFFF, 40), HeaderWith(0, 8, 40), HeaderWith(3, 8, 10)}) {
         AsideHost host;
         host.message = u"kept";
-        PlantSymbols(host.carrier, 4, Wide(Base64(header)) + u"***");
+        PlantSymbols(host.carrier, 4, Wide(Base64Text(header)) + u"***");
         EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kProtectedUnopened);
         EXPECT_EQ(host.DialogTexts(), Only(texts::kProtectedDamaged));
         EXPECT_EQ(host.asides, 0);

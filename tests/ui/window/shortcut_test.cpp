@@ -37,7 +37,8 @@ const std::vector<Menu>& Menus() {
           {"mnuEncode", u"&Encode Message", QKeySequence(Qt::CTRL | Qt::Key_E)},
           {"mnuMessage", u"Load &Message", {}},
           {"mnuShowPicture", u"Show &Picture\u2026", QKeySequence(Qt::CTRL | Qt::Key_P)},
-          {"mnuSearchWithoutKeyword", u"&Search Without Keyword\u2026", {}}}},
+          {"mnuSearchWithoutKeyword", u"&Search Without Keyword\u2026", {}},
+          {"mnuProtect", u"Protect Message With &Keyword", {}}}},
         {"mnuHelp",
          u"&Help",
          {{"mnuAbout", u"&About", {}},
@@ -66,7 +67,8 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAccessKeysAndShortcutsInOrder) {
             EXPECT_EQ(item->text(), QString::fromUtf16(want.caption));
             EXPECT_EQ(item->shortcut(), want.shortcut) << want.objectName;
             EXPECT_FALSE(item->isSeparator());
-            EXPECT_FALSE(item->isCheckable());
+            // Only the item added last is checkable: protection is a switch.
+            EXPECT_EQ(item->isCheckable(), std::string_view(want.objectName) == "mnuProtect");
             EXPECT_TRUE(item->isEnabled());
         }
     }
