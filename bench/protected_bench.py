@@ -79,8 +79,11 @@ def main():
     for protected, plain_name in [("encode --protect", "encode"),
                                   ("decode (protected)", "decode")]:
         a, b = medians[protected], medians[plain_name]
-        print(f"  {protected} / {plain_name}: wall {a[0] / b[0]:.1f}x, processor "
-              f"{a[1] / max(b[1], 1e-3):.1f}x, peak memory {a[2] / b[2]:.1f}x")
+        # /usr/bin/time counts processor time in hundredths of a second.
+        processor = (f"{a[1] / b[1]:.1f}x" if b[1] >= 0.01 else
+                     f"{a[1] * 1000:.0f} ms against under 10 ms")
+        print(f"  {protected} / {plain_name}: wall {a[0] / b[0]:.1f}x, processor {processor}, "
+              f"peak memory {a[2] / b[2]:.1f}x")
 
 
 if __name__ == "__main__":
