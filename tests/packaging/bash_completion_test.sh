@@ -42,12 +42,13 @@ all_pictures='B.PNG|a.bmp|c.jpg|d.jpeg|e.pbm|f.pgm|folder|g.ppm|with space.bmp'
 complete_words 'capacity|decode|encode|search' ''
 complete_words 'encode' en
 complete_words '--help|--version' -
-complete_words '--format|--help|--key|--key-file|--message|--message-file' encode -
+complete_words '--format|--help|--key|--key-file|--message|--message-file|--protect' encode -
 complete_words '--help|--json|--key|--key-file|--output' decode --
 complete_words '--message|--message-file' encode --key k --mes
 complete_words '--help|--json|--output' capacity --key-file key -
 complete_words '--help|--output' decode --json --key-file key -
-complete_words '--format|--help|--key|--key-file' encode --message hi --message-file notes.txt -
+complete_words '--format|--help|--key|--key-file|--protect' encode --message hi --message-file notes.txt -
+complete_words '--format|--help|--key|--key-file|--message|--message-file' encode --protect -
 complete_words "$all_pictures" encode ''
 complete_words 'B.PNG|a.bmp|folder|with space.bmp' encode c.jpg ''
 complete_words '' encode c.jpg out.bmp ''
@@ -77,7 +78,7 @@ complete_words 'notes.txt|notes.txt1' decode --output no
 complete_words 'folder|notes.txt|notes.txt1' encode --message-file =
 
 # Every option of the help, offered where it belongs.
-help_options=" --help --version --key --key-file --message --message-file --json --all --output --format "
+help_options=" --help --version --key --key-file --message --message-file --json --all --output --format --protect "
 help=$("$cli" --help) || { echo "FAILED: $cli --help"; exit 1; }
 for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
     if [[ $help_options != *" $option "* ]]; then

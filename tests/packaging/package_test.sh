@@ -48,7 +48,7 @@ expect_equal Maintainer "$(field Maintainer)" "The Zarventa developers <dev@zarv
 expect_equal Recommends "$(field Recommends)" xdg-utils
 depends=$(field Depends)
 echo "Depends: $depends"
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsodium23; do
     grep -qE "^${library//+/\\+} \(>= [0-9]" <<<"${depends//, /$'\n'}" ||
         fail "Depends has no versioned $library"
 done
