@@ -99,36 +99,43 @@ AsideEnd WindowCommandHost::RunAside(std::u16string_view activity, std::function
     ShowAll();
     const QString caption = widgets_.window->windowTitle();
     widgets_.window->setWindowTitle(QStringOf(activity));
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread worker([work = std::move(work), done] {
-        work();
-        done->store(true);
-    });
     // The window keeps painting and Cancel and Exit keep working; a cancelled derivation
-    // finishes on its own and its result is dropped.
-    constexpr auto kPoll = std::chrono::milliseconds(10);
-    AsideEnd end = AsideEnd::kDone;
-    while (!done->load()) {
-        eventYield_.ProcessPending();
-        if (abandoned_) {
-            end = AsideEnd::kAbandoned;
-            break;
-        }
-        if (state_.cancelFlag == kFlagSet) {
-            end = AsideEnd::kCancelled;
-            break;
-        }
-        std::this_thread::sleep_for(kPoll);
-    }
+    // finishes on its own and its result is dropped. One that is still finishing is waited
+    // for first, so that no more than one (of 256 MiB) runs at a time.
+    AsideEnd end = WaitHandingEventsOver(asideDone_);
+    std::optional<std::thread> worker;
     if (end == AsideEnd::kDone) {
-        worker.join();
-    } else {
-        worker.detach();
+        asideDone_ = std::make_shared<std::atomic<bool>>(false);
+        worker.emplace([work = std::move(work), done = asideDone_] {
+            work();
+            done->store(true);
+        });
+        end = WaitHandingEventsOver(asideDone_);
+    }
+    if (worker && end == AsideEnd::kDone) {
+        worker->join();
+    } else if (worker) {
+        worker->detach();
     }
     if (!abandoned_) {
         widgets_.window->setWindowTitle(caption);
     }
     return end;
+}
+
+AsideEnd WindowCommandHost::WaitHandingEventsOver(const std::shared_ptr<std::atomic<bool>>& done) {
+    constexpr auto kPoll = std::chrono::milliseconds(10);
+    while (done && !done->load()) {
+        eventYield_.ProcessPending();
+        if (abandoned_) {
+            return AsideEnd::kAbandoned;
+        }
+        if (state_.cancelFlag == kFlagSet) {
+            return AsideEnd::kCancelled;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    return AsideEnd::kDone;
 }
 
 void WindowCommandHost::CountEnvelope(bool on) {

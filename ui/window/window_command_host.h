@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -96,6 +98,8 @@ class WindowCommandHost final : public CommandHost {
     enum class MessageShowing { kAlways, kWhenCheap };
     void ShowPending(MessageShowing messageShowing);
     bool MessageShowIsCheapNow() const;
+    // Hands events over until `done` (when there is one) is set, or a cancel or close.
+    AsideEnd WaitHandingEventsOver(const std::shared_ptr<std::atomic<bool>>& done);
     void ShowMessage();
     void ShowSelection();
 
@@ -117,6 +121,8 @@ class WindowCommandHost final : public CommandHost {
     bool captionPending_ = false;
     bool abandoned_ = false;
     bool countEnvelope_ = false;
+    // Set when the last work run aside has ended.
+    std::shared_ptr<std::atomic<bool>> asideDone_;
     // Between BeginRun and EndRun.
     bool running_ = false;
     // Set while the host itself writes into the message box.
