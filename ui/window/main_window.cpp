@@ -229,6 +229,7 @@ void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
         return;
     }
     running_ = true;
+    unsavedBeforeRun_ = HasUnsavedChanges();
     AllowEditing(false);
     liveCheck_->Clear();
     host_->BeginRun();
@@ -307,17 +308,21 @@ void MainWindow::ClearMessage() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Unsaved changes of the picture are not thrown away without a question; during a
-    // run it offers Discard and Cancel only.
+    // run it offers Discard and Cancel only. A run's own half-written pixels cannot be
+    // saved anyway: during a run the question is asked only when the picture already
+    // held unsaved changes before it began, and otherwise closing ends the run at once.
     if (askingBeforeClosing_) {
         event->ignore();
         return;
     }
-    askingBeforeClosing_ = true;
-    const bool goOn = fileCommands_->AskBeforeThrowingAway();
-    askingBeforeClosing_ = false;
-    if (!goOn) {
-        event->ignore();
-        return;
+    if (!Running() || unsavedBeforeRun_) {
+        askingBeforeClosing_ = true;
+        const bool goOn = fileCommands_->AskBeforeThrowingAway();
+        askingBeforeClosing_ = false;
+        if (!goOn) {
+            event->ignore();
+            return;
+        }
     }
     // Closing ends the program at once. Keys already on their way to a menu can still
     // reach it after this, and a command that they chose would show its dialog without
