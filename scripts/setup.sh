@@ -6,8 +6,9 @@
 #                             need
 set -euo pipefail
 
-# rsvg-convert (librsvg2-bin) renders the icon's sizes.
-run_packages=(cmake g++ ninja-build qt6-base-dev librsvg2-bin)
+# rsvg-convert (librsvg2-bin) renders the icon's sizes; zlib1g-dev measures a PNG's
+# compressed text before any reader inflates it.
+run_packages=(cmake g++ ninja-build qt6-base-dev librsvg2-bin zlib1g-dev)
 # CPack's dependency list comes from dpkg-shlibdeps (dpkg-dev), which it runs on the
 # programs that file(1) finds.
 package_packages=(dpkg-dev file)
