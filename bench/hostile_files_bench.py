@@ -15,11 +15,10 @@ killed and shown as such. Each program's picture module is the one beside it.
 import argparse
 import os
 import random
-import signal
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
@@ -38,13 +37,12 @@ def noisy_png(width, height):
 
 
 def measure(args, timeout, stdin_start=None):
-    """Wall seconds, peak resident MiB and exit status of one run (status None: killed)."""
-    start = time.monotonic()
-    process = subprocess.Popen(args, stdin=subprocess.PIPE if stdin_start else None,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    """Wall seconds, peak resident MiB and exit status of one run, by /usr/bin/time
+    around `timeout` (whose peak is that of its largest child); status None: killed."""
+    command = ["/usr/bin/time", "-f", "%e %M", "timeout", "-s", "KILL", str(timeout)] + args
+    process = subprocess.Popen(command, stdin=subprocess.PIPE if stdin_start else None,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     if stdin_start:
-        import threading
-
         def feed():
             try:
                 process.stdin.write(stdin_start)
@@ -56,17 +54,11 @@ def measure(args, timeout, stdin_start=None):
                 pass
 
         threading.Thread(target=feed, daemon=True).start()
-    killed = False
-    while True:
-        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
-        if pid:
-            break
-        if time.monotonic() - start > timeout:
-            process.send_signal(signal.SIGKILL)
-            killed = True
-        time.sleep(0.02)
-    seconds = time.monotonic() - start
-    return seconds, usage.ru_maxrss / 1024, None if killed else os.waitstatus_to_exitcode(status)
+    err = process.stderr.read().decode(errors="replace")
+    process.wait()
+    seconds, peak = err.strip().splitlines()[-1].split()
+    status = process.returncode
+    return float(seconds), int(peak) / 1024, None if status == 137 else status
 
 
 def main():
@@ -75,20 +67,21 @@ def main():
     parser.add_argument("programs", nargs="+")
     options = parser.parse_args()
     with tempfile.TemporaryDirectory() as folder:
-        files = {
-            "zTXt bomb": hostile_pngs.ztxt_bomb(),
-            "iTXt bomb": hostile_pngs.itxt_bomb(),
-            "tEXt 100 MB": hostile_pngs.text_bomb(),
-            "iCCP bomb": hostile_pngs.iccp_bomb(),
-            "flat 16384^2": hostile_pngs.flat_bomb(),
-            "real 7000^2": noisy_png(7000, 7000),
+        makers = {
+            "zTXt bomb": hostile_pngs.ztxt_bomb,
+            "iTXt bomb": hostile_pngs.itxt_bomb,
+            "tEXt 100 MB": hostile_pngs.text_bomb,
+            "iCCP bomb": hostile_pngs.iccp_bomb,
+            "flat 16384^2": hostile_pngs.flat_bomb,
+            "real 7000^2": lambda: noisy_png(7000, 7000),
         }
         cases = []
-        for name, data in files.items():
-            path = os.path.join(folder, name.split()[0] + name.split()[1][:2] + ".png")
+        for number, (name, make) in enumerate(makers.items()):
+            path = os.path.join(folder, f"{number}.png")
             with open(path, "wb") as file:
-                file.write(data)
-            cases.append((f"{name} ({len(data) / 1e6:.1f} MB file)", ["capacity", path], None))
+                file.write(make())
+            size = os.path.getsize(path)
+            cases.append((f"{name} ({size / 1e6:.1f} MB file)", ["capacity", path], None))
         cases.append(("BM + 1 GiB of zeros on stdin", ["decode", "-"], b"BM"))
         cases.append(("PNG signature + 1 GiB of zeros", ["decode", "-"], hostile_pngs.SIGNATURE))
         print(f"{'input':44}" + "".join(f"{os.path.basename(os.path.dirname(p)) or p:>28}"

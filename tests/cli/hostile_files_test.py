@@ -105,23 +105,25 @@ class Hostile(unittest.TestCase):
             self.assertNotEqual(file.read(), b"another user's file")
 
     def test_png_bombs_are_read_within_their_bounds(self):
+        # Made one at a time: a child's peak counts what this process held when it forked.
         cases = (
-            ("ztxt", hostile_pngs.ztxt_bomb(), 0),
-            ("itxt", hostile_pngs.itxt_bomb(chunks=300), 0),
-            ("text", hostile_pngs.text_bomb(size=60_000_000), 0),
-            ("iccp", hostile_pngs.iccp_bomb(), 0),
-            ("flat", hostile_pngs.flat_bomb(), 2),
+            ("ztxt", hostile_pngs.ztxt_bomb, 0),
+            ("itxt", lambda: hostile_pngs.itxt_bomb(chunks=300), 0),
+            ("text", lambda: hostile_pngs.text_bomb(size=20_000_000), 0),
+            ("iccp", hostile_pngs.iccp_bomb, 0),
+            ("flat", lambda: hostile_pngs.flat_bomb(10000, 10000), 2),
         )
-        for name, data, expected in cases:
+        for name, make, expected in cases:
             with self.subTest(name):
-                path = self.write(name + ".png", data)
+                path = self.write(name + ".png", make())
+                size = os.path.getsize(path)
                 status, err, peak = self.peak(["capacity", path])
                 self.assertEqual(status, expected, err)
                 # Far below what the bombs cost unbounded (gigabytes), with room to spare
                 # above the file itself.
-                self.assertLess(peak, 400 + len(data) * 2 / MIB, name)
+                self.assertLess(peak, 400 + size * 2 / MIB, name)
                 if expected:
-                    self.assertIn("16384 × 16384 pixels, more than the 50,000,000", err)
+                    self.assertIn("10000 × 10000 pixels, more than the 50,000,000", err)
 
     def test_a_stream_that_its_start_rules_out_is_refused_before_its_end(self):
         for name, start in (("bitmap", b"BM"), ("png", hostile_pngs.SIGNATURE)):
