@@ -9,7 +9,7 @@ The bombs are made by tests/support/hostile_pngs.py: 2,000 zTXt chunks of 2.5 MB
 inflated each, 2,000 iTXt chunks likewise, one 100 MB tEXt chunk, a colour profile
 that inflates to 200 MB, a flat 16384 x 16384 picture; the streams are "BM" and the
 PNG signature followed by 1 GiB of zeros on a pipe. A run that exceeds --timeout is
-killed and shown as such. Each program's picture module is the one beside it.
+stopped (SIGTERM) and shown as such. Each program's picture module is the one beside it.
 """
 
 import argparse
@@ -38,8 +38,9 @@ def noisy_png(width, height):
 
 def measure(args, timeout, stdin_start=None):
     """Wall seconds, peak resident MiB and exit status of one run, by /usr/bin/time
-    around `timeout` (whose peak is that of its largest child); status None: killed."""
-    command = ["/usr/bin/time", "-f", "%e %M", "timeout", "-s", "KILL", str(timeout)] + args
+    around `timeout` (whose peak is that of its largest child); status None: stopped.
+    timeout's SIGTERM lets the peak of the stopped run count, where SIGKILL lost it."""
+    command = ["/usr/bin/time", "-f", "%e %M", "timeout", str(timeout)] + args
     process = subprocess.Popen(command, stdin=subprocess.PIPE if stdin_start else None,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     if stdin_start:
@@ -58,7 +59,7 @@ def measure(args, timeout, stdin_start=None):
     process.wait()
     seconds, peak = err.strip().splitlines()[-1].split()
     status = process.returncode
-    return float(seconds), int(peak) / 1024, None if status == 137 else status
+    return float(seconds), int(peak) / 1024, None if status == 124 else status
 
 
 def main():
@@ -90,7 +91,7 @@ def main():
             row = f"{name:44}"
             for program in options.programs:
                 seconds, peak, status = measure([program] + args, options.timeout, start)
-                how = "killed" if status is None else f"exit {status}"
+                how = "stopped" if status is None else f"exit {status}"
                 row += f"{seconds:9.2f} s {peak:7.0f} MiB {how:>7}"
             print(row, flush=True)
 
