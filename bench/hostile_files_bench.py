@@ -8,7 +8,8 @@
 The bombs are made by tests/support/hostile_pngs.py: 2,000 zTXt chunks of 2.5 MB
 inflated each, 2,000 iTXt chunks likewise, one 100 MB tEXt chunk, a colour profile
 that inflates to 200 MB, a flat 16384 x 16384 picture; the streams are "BM" and the
-PNG signature followed by 1 GiB of zeros on a pipe. A run that exceeds --timeout is
+PNG signature followed by 1 GiB of zeros on a pipe; and a run-length bitmap of a few
+bytes that claims 16384 x 16384 pixels. A run that exceeds --timeout is
 stopped (SIGTERM) and shown as such. Each program's picture module is the one beside it.
 """
 
@@ -74,11 +75,12 @@ def main():
             "tEXt 100 MB": hostile_pngs.text_bomb,
             "iCCP bomb": hostile_pngs.iccp_bomb,
             "flat 16384^2": hostile_pngs.flat_bomb,
+            "RLE8 bitmap 16384^2": hostile_pngs.rle8_bomb,
             "real 7000^2": lambda: noisy_png(7000, 7000),
         }
         cases = []
         for number, (name, make) in enumerate(makers.items()):
-            path = os.path.join(folder, f"{number}.png")
+            path = os.path.join(folder, f"{number}.{'bmp' if 'bitmap' in name else 'png'}")
             with open(path, "wb") as file:
                 file.write(make())
             size = os.path.getsize(path)

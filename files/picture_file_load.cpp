@@ -48,6 +48,13 @@ bool HasSignature(std::span<const std::uint8_t> bytes, std::string_view signatur
     return true;
 }
 
+// A run-length bitmap that claims more pixels than allowed, refused before its carrier
+// is allocated; a layout that is wrong otherwise is left for the reader to refuse.
+template <typename LayoutRead>
+std::string ClaimRefusal(const LayoutRead& read) {
+    return read.layout ? BitmapLayoutRefusal(*read.layout) : std::string();
+}
+
 Load FromBitmapRead(BitmapReadResult read) {
     if (!read.carrier) {
         return Refuse(std::move(read.error));
@@ -104,6 +111,11 @@ Load LoadRegularFile(const OpenedFile& file, const OtherFormatsSource& other) {
     }
     Load result;
     if (IsBitmapSignature(start)) {
+        if (std::string refusal =
+                ClaimRefusal(ReadBitmapFileLayout(file.size, DescriptorReader(fd)));
+            !refusal.empty()) {
+            return Refuse(std::move(refusal));
+        }
         result = FromBitmapRead(ReadBitmapFile(file.size, DescriptorReader(fd)));
     } else {
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size));
@@ -216,6 +228,9 @@ Load LoadPictureFromDescriptor(int fd, const OtherFormatsSource& other) {
 Load LoadPictureBytes(std::span<const std::uint8_t> bytes, const OtherFormatsSource& other) {
     try {
         if (IsBitmapSignature(bytes)) {
+            if (std::string refusal = ClaimRefusal(ReadBitmapLayout(bytes)); !refusal.empty()) {
+                return Refuse(std::move(refusal));
+            }
             return FromBitmapRead(ReadBitmap(bytes));
         }
         return ReadOtherPicture(bytes, other);

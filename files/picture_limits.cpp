@@ -241,6 +241,12 @@ std::string TooManyPixelsText(std::int64_t width, std::int64_t height) {
            " pixels, more than the 50,000,000 that Zarventa opens";
 }
 
+std::string BitmapLayoutRefusal(const BitmapLayout& layout) {
+    const bool runLength =
+        layout.encoding == PixelEncoding::kRle8 || layout.encoding == PixelEncoding::kRle4;
+    return runLength ? PixelRefusal(layout.width, layout.height) : std::string();
+}
+
 FileResult<Bytes> BoundedPictureBytes(Bytes bytes, std::vector<std::uint8_t>& trimmed) {
     if (!StartsWith(bytes, kPngSignature)) {
         if (std::string refusal = OtherFormatRefusal(bytes); !refusal.empty()) {
@@ -278,7 +284,8 @@ std::string RefusalOfStart(Bytes start) {
         // The stream may hold up to the largest bitmap of a carrier; its size is unknown.
         const BitmapLayoutResult layout = ReadBitmapHeaders(
             start.first(kBitmapHeadBytes), CarrierImage::kMaxBytes + (std::uint64_t{1} << 20));
-        return layout.layout ? std::string() : BitmapRefusalText(layout.refusal);
+        return layout.layout ? BitmapLayoutRefusal(*layout.layout)
+                             : BitmapRefusalText(layout.refusal);
     }
     return OtherFormatRefusal(start);
 }

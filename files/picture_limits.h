@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/bitmap_layout.h"
 #include "files/file_result.h"
 
 namespace zarventa {
 
-// The most pixels of a PNG, JPEG or PBM/PGM/PPM picture, by the size its header gives.
+// The most pixels of a PNG, JPEG or PBM/PGM/PPM picture, or of a run-length compressed
+// bitmap, by the size its header gives. (An uncompressed bitmap's file is as large as
+// its pixels: what reading it costs grows with the file, not with a claim.)
 inline constexpr std::int64_t kLargestPicturePixels = 50'000'000;
 
 // At most this many bytes of text (after decompression) across a PNG's tEXt, zTXt and
@@ -29,6 +32,9 @@ inline constexpr std::size_t kLargestPngProfileBytes = std::size_t{4} << 20;
 // in `trimmed` without the chunks beyond their allowance; or why the picture is refused.
 FileResult<std::span<const std::uint8_t>> BoundedPictureBytes(std::span<const std::uint8_t> bytes,
                                                               std::vector<std::uint8_t>& trimmed);
+
+// Why a bitmap of this layout is refused before its pixels are read, or nothing.
+std::string BitmapLayoutRefusal(const BitmapLayout& layout);
 
 // Why a file starting with `start` (a stream's first bytes, the rest still to come) is
 // refused already, or nothing when it may still be a picture that can be opened.

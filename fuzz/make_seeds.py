@@ -164,6 +164,7 @@ def hostile_pictures():
     yield "bomb_flat.png", hostile_pngs.flat_bomb(20000, 20000, whole=False)
     yield "png_signature_zeros.png", hostile_pngs.SIGNATURE + bytes(4096)
     yield "bitmap_zeros.bmp", b"BM" + bytes(4096)
+    yield "bomb_rle8.bmp", hostile_pngs.rle8_bomb()
     yield "jpeg_huge.jpg", (b"\xff\xd8\xff\xc0\x00\x11\x08\xff\xff\xff\xff\x03" +
                             bytes(9) + b"\xff\xd9")
 

@@ -112,10 +112,11 @@ class Hostile(unittest.TestCase):
             ("text", lambda: hostile_pngs.text_bomb(size=20_000_000), 0),
             ("iccp", hostile_pngs.iccp_bomb, 0),
             ("flat", lambda: hostile_pngs.flat_bomb(10000, 10000), 2),
+            ("rle8", lambda: hostile_pngs.rle8_bomb(10000, 10000), 2),
         )
         for name, make, expected in cases:
             with self.subTest(name):
-                path = self.write(name + ".png", make())
+                path = self.write(name + (".bmp" if name == "rle8" else ".png"), make())
                 size = os.path.getsize(path)
                 status, err, peak = self.peak(["capacity", path])
                 self.assertEqual(status, expected, err)

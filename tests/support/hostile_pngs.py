@@ -1,5 +1,6 @@
 """PNG files shaped to cost a reader far more than their size: text and colour profile
-chunks that inflate to gigabytes, and pictures whose header claims a huge size. Shared by
+chunks that inflate to gigabytes, and pictures whose header claims a huge size (and one
+such bitmap, run-length compressed). Shared by
 the command line's tests and the fuzzers' seeds (`scale` shrinks them for a seed)."""
 
 import struct
@@ -55,3 +56,14 @@ def flat_bomb(width=16384, height=16384, whole=True):
     row = b"\0" + bytes(3 * width)
     data = b"".join(compressor.compress(row) for _ in range(height)) + compressor.flush()
     return picture(width, height, idat=data)
+
+
+def rle8_bomb(width=16384, height=16384):
+    """A run-length bitmap of a few bytes that ends at once and claims width x height."""
+    palette = bytes(4 * 256)
+    pixels = b"\x00\x01"  # end of bitmap: every pixel is the first colour
+    offset = 14 + 40 + len(palette)
+    header = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, len(pixels), 2835, 2835,
+                       256, 0)
+    return header + info + palette + pixels
