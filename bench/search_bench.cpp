@@ -1,7 +1,9 @@
 // The search without keyword on photo-like pictures (ImageMagick's plasma, with a hidden
-// message), against loading the same bitmap file, side by side in one process: rounds
-// alternate the two and the medians are compared. A 4000 x 3000 picture and a
-// 1000 x 1000 one.
+// message), against sha256sum of the same bitmap file, side by side in one process:
+// rounds alternate the two and the medians are compared. The search is what
+// zarventa-cli search does before it looks for keywords: load the file, read every
+// walk and score the exact readings; the keyword finding, which runs after it for the
+// readings shown only, is timed apart. A 4000 x 3000 picture and a 1000 x 1000 one.
 //   build/bench/search_bench [ROUNDS] [THREADS]
 
 #include <QCoreApplication>
@@ -9,12 +11,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "commands/encode_command.h"
+#include "commands/found_messages.h"
 #include "commands/message_search.h"
 #include "commands/testing/fake_host.h"
 #include "files/picture_file.h"
@@ -53,27 +57,41 @@ void Measure(int width, int height, int rounds, unsigned threads, const QTempora
         std::fprintf(stderr, "cannot prepare %s\n", path.toLocal8Bit().constData());
         std::exit(1);
     }
-    std::vector<double> loads;
+    std::vector<double> hashes;
     std::vector<double> searches;
+    std::vector<double> founds;
     bool foundFirst = true;
+    std::uint64_t steps = 0;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const FileResult<LoadedPicture> loaded = LoadPicture(path);
-        loads.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        QProcess sha;
+        sha.start("sha256sum", {path});
+        if (!sha.waitForFinished(120000) || sha.exitCode() != 0) {
+            std::fprintf(stderr, "sha256sum failed\n");
+            std::exit(1);
+        }
+        hashes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         timer.start();
+        const FileResult<LoadedPicture> loaded = LoadPicture(path);
         const SearchResult result =
             SearchHiddenMessages(loaded.value->carrier, {.threads = threads});
         searches.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        steps = result.pixelCount;
         foundFirst =
             foundFirst && !result.likely.empty() && result.likely.front().message == host.message;
+        timer.start();
+        const FoundMessages found = FindHiddenMessages(loaded.value->carrier, {.threads = threads});
+        founds.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    const double load = Median(loads);
+    const double hash = Median(hashes);
     const double search = Median(searches);
+    const double found = Median(founds);
     std::printf(
-        "%d x %d: load %.1f ms, search %.1f ms (median of %d), search / load %.1f; "
-        "message found first: %s\n",
-        width, height, load, search, rounds, search / load, foundFirst ? "yes" : "NO");
+        "%d x %d: sha256sum %.1f ms, load + search %.1f ms (median of %d): %.1f x sha256sum, "
+        "%.0f million steps per second; with keywords %.1f ms; message found first: %s\n",
+        width, height, hash, search, rounds, search / hash,
+        static_cast<double>(steps) / search / 1e3, found, foundFirst ? "yes" : "NO");
 }
 
 }  // namespace
