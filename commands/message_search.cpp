@@ -58,6 +58,14 @@ Landmarks FindLandmarks(const WalkReadings& readings) {
     return marks;
 }
 
+// Where a walk stands after `read` symbols: its position and how many asterisks it has
+// just read in a row.
+struct WalkState {
+    std::uint64_t position = 0;
+    std::uint64_t run = 0;
+    std::uint64_t read = 0;
+};
+
 class StepSearch {
   public:
     StepSearch(const WalkReadings& readings, const std::atomic<bool>* cancel)
@@ -71,18 +79,19 @@ class StepSearch {
     // The number of symbols that a decode with this step reads up to and with the
     // terminator, or nothing when it meets a pixel that no Encode writes first or the walk
     // brings nothing new.
-    std::optional<std::uint64_t> TerminatorEnd(std::uint64_t step) const {
+    // `from` is where the walk stands when it has been followed that far already.
+    std::optional<std::uint64_t> TerminatorEnd(std::uint64_t step, WalkState from = {}) const {
         if (step == 0) {
             // Every symbol lies at position 0.
             return readings_[0] == asterisk_ ? std::optional<std::uint64_t>(kTerminatorLength)
                                              : std::nullopt;
         }
-        // Most walks meet a reading without a symbol within a few dozen symbols: follow
-        // the walk itself first.
+        // Most walks meet a pixel that no Encode writes within a few dozen symbols:
+        // follow the walk itself first.
         constexpr std::uint64_t kFirstStretch = 64;
-        std::uint64_t position = 0;
-        std::uint64_t run = 0;
-        std::uint64_t read = 0;
+        std::uint64_t position = from.position;
+        std::uint64_t run = from.run;
+        std::uint64_t read = from.read;
         const auto walkUpTo = [&](std::uint64_t limit) -> std::optional<bool> {
             while (read < limit) {
                 ++read;
@@ -119,6 +128,10 @@ class StepSearch {
         }
         return FromLandmarks(step, common, period);
     }
+
+    // How far a walk is followed directly before the landmarks take over: past as many
+    // symbols as there are landmarks.
+    std::uint64_t DirectStretch() const { return 64 + sparseCost_; }
 
   private:
     // For a long walk, where it meets each landmark: position p = k x step mod N for the
@@ -251,54 +264,62 @@ struct ThreadFindings {
     BestReadings weak;
 };
 
-// Walks the steps from `from` to `to` together, one symbol of every walk at a time: the
-// k-th symbols of neighbouring steps lie k positions apart, so the table is read in
-// strides that the processor fetches ahead, and most walks end within a few dozen
-// symbols. Gives the steps whose walk goes on past kFirstStretch symbols.
-template <typename OnEnd>
-std::vector<std::uint64_t> WalkTogether(const WalkReadings& readings, std::uint64_t from,
-                                        std::uint64_t to, OnEnd onEnd) {
+// Walks the steps from `from` to `to` together, one symbol of every walk at a time, up to
+// `stretch` symbols: the k-th symbols of neighbouring steps lie k positions apart, so the
+// table is read in strides that the processor fetches ahead, and most walks end within a
+// few dozen symbols. Positions fit `Position` (32 bits for pictures of up to 2^31
+// pixels, which halves what the walks keep). Gives the steps whose walk goes on, with
+// where each stands.
+template <typename Position, typename OnEnd>
+std::vector<std::pair<std::uint64_t, WalkState>> WalkTogether(const WalkReadings& readings,
+                                                              std::uint64_t from, std::uint64_t to,
+                                                              std::uint64_t stretch, OnEnd onEnd) {
     struct Walk {
-        std::uint64_t step;
-        std::uint64_t position;
+        Position position;
+        Position step;
         std::uint32_t run;
     };
-    constexpr std::uint64_t kFirstStretch = 64;
-    const ReadingIndex* data = readings.Data();
-    const std::uint64_t count = readings.Count();
-    const ReadingIndex asterisk = WalkReadings::Asterisk();
+    const auto count = static_cast<Position>(readings.Count());
     std::vector<Walk> walks;
     walks.reserve(to - from);
     for (std::uint64_t step = from; step < to; ++step) {
-        walks.push_back({step, 0, 0});
+        walks.push_back({0, static_cast<Position>(step), 0});
     }
-    for (std::uint64_t read = 1; !walks.empty() && read <= kFirstStretch; ++read) {
-        std::size_t kept = 0;
-        for (Walk walk : walks) {
+    std::size_t alive = walks.size();
+    std::vector<std::uint8_t> classes(alive);
+    std::uint64_t read = 0;
+    while (alive > 0 && read < stretch) {
+        ++read;
+        // First every walk's next class, in a loop whose reads do not wait for each other,
+        // so that the processor has many of them under way at once.
+        for (std::size_t i = 0; i < alive; ++i) {
+            Walk& walk = walks[i];
+            // position + step < 2 count, which Position holds.
             walk.position += walk.step;
-            if (walk.position >= count) {
-                walk.position -= count;
-            }
-            const ReadingIndex reading = data[walk.position];
-            if (reading == kUnwritten) {
-                continue;
-            }
-            if (reading != asterisk) {
-                walk.run = 0;
-            } else if (++walk.run == kTerminatorLength) {
-                onEnd(walk.step, read);
-                continue;
-            }
-            walks[kept++] = walk;
+            walk.position -= walk.position >= count ? count : 0;
+            classes[i] = readings.WalkClass(walk.position);
         }
-        walks.resize(kept);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < alive; ++i) {
+            Walk walk = walks[i];
+            walk.run = classes[i] == WalkReadings::kWalkAsterisk ? walk.run + 1 : 0;
+            if (walk.run == kTerminatorLength) [[unlikely]] {
+                onEnd(std::uint64_t{walk.step}, read);
+                continue;
+            }
+            // Kept unless the pixel is one that no Encode writes; written without a
+            // branch, since about one read in twenty ends its walk.
+            walks[kept] = walk;
+            kept += classes[i] != WalkReadings::kWalkEnds ? 1 : 0;
+        }
+        alive = kept;
     }
-    std::vector<std::uint64_t> longer;
-    longer.reserve(walks.size());
-    for (const Walk& walk : walks) {
-        longer.push_back(walk.step);
+    std::vector<std::pair<std::uint64_t, WalkState>> going;
+    going.reserve(alive);
+    for (std::size_t i = 0; i < alive; ++i) {
+        going.push_back({walks[i].step, {walks[i].position, walks[i].run, read}});
     }
-    return longer;
+    return going;
 }
 
 }  // namespace
@@ -339,8 +360,16 @@ SearchResult SearchHiddenMessages(const CarrierImage& picture, const SearchContr
                 const auto onEnd = [&](std::uint64_t step, std::uint64_t end) {
                     mine.Add(ScoredReading(readings, evidence, step, end));
                 };
-                for (const std::uint64_t step : WalkTogether(readings, from, to, onEnd)) {
-                    if (const auto end = search.TerminatorEnd(step)) {
+                // Together as long as the walks run in photographs; longer walks, as on
+                // a flat area, go on alone, where landmarks bound their cost.
+                constexpr std::uint64_t kLongestTogether = 1024;
+                const std::uint64_t stretch = std::min(kLongestTogether, search.DirectStretch());
+                const auto going =
+                    count <= std::numeric_limits<std::uint32_t>::max() / 2
+                        ? WalkTogether<std::uint32_t>(readings, from, to, stretch, onEnd)
+                        : WalkTogether<std::uint64_t>(readings, from, to, stretch, onEnd);
+                for (const auto& [step, state] : going) {
+                    if (const auto end = search.TerminatorEnd(step, state)) {
                         onEnd(step, *end);
                     }
                 }

@@ -46,12 +46,15 @@ WalkReadings::WalkReadings(const CarrierImage& pixels, unsigned threads,
     const std::uint64_t trueCount =
         static_cast<std::uint64_t>(pixels.Width()) * static_cast<std::uint64_t>(pixels.Height());
     readings_.resize(walkCount);
+    classes_.resize(walkCount / 4 + 1);
     const ReadingIndex outside = ReadingOf(kInvalidColour);
     const ReadingIndex asterisk = Asterisk();
     std::atomic<std::uint64_t> asterisks{0};
     std::atomic<std::uint64_t> unwritten{0};
     // Pieces of a million positions take a few milliseconds: the cancel is seen soon.
     constexpr std::uint64_t kPiece = std::uint64_t{1} << 20;
+    // Each thread's range starts at a multiple of four, so that no two share a byte of
+    // the classes.
     const auto readRange = [&](std::uint64_t from, std::uint64_t to) {
         std::uint64_t found = 0;
         std::uint64_t unread = 0;
@@ -64,6 +67,11 @@ WalkReadings::WalkReadings(const CarrierImage& pixels, unsigned threads,
                 const ReadingIndex reading =
                     i < trueCount ? ReadingOf(pixels.ColourAtIndex(i)) : outside;
                 readings_[i] = reading;
+                const std::uint8_t walkClass =
+                    reading == kUnwritten ? kWalkEnds
+                                          : (reading == asterisk ? kWalkAsterisk : kWalkGoesOn);
+                classes_[i >> 2] =
+                    static_cast<std::uint8_t>(classes_[i >> 2] | (walkClass << ((i & 3U) << 1)));
                 found += reading == asterisk ? 1 : 0;
                 unread += reading == kUnwritten ? 1 : 0;
             }
@@ -74,11 +82,13 @@ WalkReadings::WalkReadings(const CarrierImage& pixels, unsigned threads,
     const unsigned parts = std::max(1u, threads);
     {
         std::vector<std::jthread> workers;
+        const auto boundary = [&](unsigned part) {
+            return part == parts ? walkCount : walkCount * part / parts / 4 * 4;
+        };
         for (unsigned part = 1; part < parts; ++part) {
-            workers.emplace_back(readRange, walkCount * part / parts,
-                                 walkCount * (part + 1) / parts);
+            workers.emplace_back(readRange, boundary(part), boundary(part + 1));
         }
-        readRange(0, walkCount / parts);
+        readRange(0, boundary(1));
     }
     asterisks_ = asterisks.load();
     unwritten_ = unwritten.load();

@@ -33,6 +33,16 @@ class WalkReadings {
     std::uint64_t Count() const { return readings_.size(); }
     ReadingIndex At(std::uint64_t position) const { return readings_[position]; }
     const ReadingIndex* Data() const { return readings_.data(); }
+    // What decides a walk, four positions a byte (a quarter of the table, so that the
+    // walks of a whole search find it in the processor's caches): kWalkEnds for a pixel
+    // that no Encode writes, kWalkAsterisk, or kWalkGoesOn for any other symbol.
+    static constexpr std::uint8_t kWalkEnds = 0;
+    static constexpr std::uint8_t kWalkAsterisk = 1;
+    static constexpr std::uint8_t kWalkGoesOn = 2;
+    std::uint8_t WalkClass(std::uint64_t position) const {
+        return static_cast<std::uint8_t>((classes_[position >> 2] >> ((position & 3U) << 1)) & 3U);
+    }
+
     // How many positions read an asterisk: without any, no walk reads a terminator.
     std::uint64_t AsteriskCount() const { return asterisks_; }
     // How many positions read kUnwritten.
@@ -48,6 +58,7 @@ class WalkReadings {
 
   private:
     std::vector<ReadingIndex> readings_;
+    std::vector<std::uint8_t> classes_;
     std::uint64_t asterisks_ = 0;
     std::uint64_t unwritten_ = 0;
 };

@@ -198,19 +198,24 @@ void SearchDialog::ShowResults() {
 }
 
 const FoundMessage* SearchDialog::Selected() const {
+    if (!resultsShown_) {
+        return nullptr;
+    }
     // The list with the focus, else the one last chosen in.
-    const QListWidget* list = list_->hasFocus()         ? list_
-                              : chanceList_->hasFocus() ? chanceList_
-                                                        : lastChosenList_;
-    if (!resultsShown_ || list == nullptr) {
-        return nullptr;
+    const QListWidget* focused = list_->hasFocus()         ? list_
+                                 : chanceList_->hasFocus() ? chanceList_
+                                                           : nullptr;
+    for (const QListWidget* list : {focused, static_cast<const QListWidget*>(lastChosenList_)}) {
+        if (list == nullptr) {
+            continue;
+        }
+        const int row = list->currentRow();
+        const auto& found = list == list_ ? found_.likely : found_.unlikely;
+        if (row >= 0 && row < static_cast<int>(found.size())) {
+            return &found[static_cast<std::size_t>(row)];
+        }
     }
-    const int row = list->currentRow();
-    const auto& found = list == list_ ? found_.likely : found_.unlikely;
-    if (row < 0 || row >= static_cast<int>(found.size())) {
-        return nullptr;
-    }
-    return &found[static_cast<std::size_t>(row)];
+    return nullptr;
 }
 
 void SearchDialog::UseSelected() {
