@@ -67,13 +67,26 @@ void Measure(int width, int height, int rounds, unsigned threads, const QTempora
         std::fprintf(stderr, "cannot prepare %s\n", path.toLocal8Bit().constData());
         std::exit(1);
     }
+    // Processor time too, user and system, which a machine busy with other work does not
+    // stretch as it stretches the time on the clock.
+    const auto processorSeconds = [](int who) {
+        rusage usage{};
+        getrusage(who, &usage);
+        const auto seconds = [](timeval t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+        };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    };
     std::vector<double> hashes;
+    std::vector<double> hashCpu;
+    std::vector<double> searchCpu;
     std::vector<double> searches;
     std::vector<double> founds;
     bool foundFirst = true;
     std::uint64_t steps = 0;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
+        const double childrenBefore = processorSeconds(RUSAGE_CHILDREN);
         timer.start();
         QProcess sha;
         sha.start("sha256sum", {path});
@@ -82,11 +95,14 @@ void Measure(int width, int height, int rounds, unsigned threads, const QTempora
             std::exit(1);
         }
         hashes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        hashCpu.push_back((processorSeconds(RUSAGE_CHILDREN) - childrenBefore) * 1e3);
+        const double selfBefore = processorSeconds(RUSAGE_SELF);
         timer.start();
         const FileResult<LoadedPicture> loaded = LoadPicture(path);
         const SearchResult result =
             SearchHiddenMessages(loaded.value->carrier, {.threads = threads});
         searches.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        searchCpu.push_back((processorSeconds(RUSAGE_SELF) - selfBefore) * 1e3);
         steps = result.pixelCount;
         foundFirst =
             foundFirst && !result.likely.empty() && result.likely.front().message == host.message;
@@ -97,11 +113,16 @@ void Measure(int width, int height, int rounds, unsigned threads, const QTempora
     const double hash = Median(hashes);
     const double search = Median(searches);
     const double found = Median(founds);
+    const double hashProcessor = Median(hashCpu);
+    const double searchProcessor = Median(searchCpu);
     std::printf(
         "%d x %d: sha256sum %.1f ms, load + search %.1f ms (median of %d): %.1f x sha256sum, "
-        "%.0f million steps per second; with keywords %.1f ms; message found first: %s\n",
+        "%.1f million steps per second; processor time %.1f ms against %.1f ms: %.1f x, "
+        "%.1f x on each of %u cores; with keywords %.1f ms; message found first: %s\n",
         width, height, hash, search, rounds, search / hash,
-        static_cast<double>(steps) / search / 1e3, found, foundFirst ? "yes" : "NO");
+        static_cast<double>(steps) / search / 1e3, searchProcessor, hashProcessor,
+        searchProcessor / hashProcessor, searchProcessor / hashProcessor / SearchThreads(threads),
+        SearchThreads(threads), found, foundFirst ? "yes" : "NO");
 }
 
 // Searches the picture that `make` gives in a child process and prints the time and the

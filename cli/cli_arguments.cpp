@@ -228,7 +228,7 @@ Hides a short text message in the pixels of a picture, with a keyword, and reads
             Exit status 3 when an INPUT holds no written message.
 
 The keyword is no encryption: anyone with this program finds a hidden message without
-it, as search does, in seconds (a 4000 x 3000 photo took about 3 seconds of processor
+it, as search does, in seconds (a 4000 x 3000 photo took about one second of processor
 time here).
 
 decode and capacity take one INPUT or several; one that fails never stops the others.
