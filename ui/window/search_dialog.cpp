@@ -38,6 +38,25 @@ QString ItemText(const FoundMessage& found) {
         .arg(message);
 }
 
+struct ListNames {
+    QString object;
+    QString accessible;
+    QString description;
+};
+
+// A list under its label, which names it and gives it its access key.
+QListWidget* AddList(QVBoxLayout& layout, const QString& caption, const ListNames& names) {
+    auto* label = new QLabel(caption, layout.parentWidget());
+    layout.addWidget(label);
+    auto* list = new QListWidget(layout.parentWidget());
+    list->setObjectName(names.object);
+    list->setAccessibleName(names.accessible);
+    list->setAccessibleDescription(names.description);
+    label->setBuddy(list);
+    layout.addWidget(list);
+    return list;
+}
+
 }  // namespace
 
 SearchDialog::SearchDialog(const CarrierImage& picture, QWidget* parent)
@@ -59,26 +78,15 @@ SearchDialog::SearchDialog(const CarrierImage& picture, QWidget* parent)
     progress_->setRange(0, 1000);
     layout->addWidget(progress_);
 
-    auto* listLabel = new QLabel(u"&Hidden messages found, most likely first:"_s, this);
-    layout->addWidget(listLabel);
-    list_ = new QListWidget(this);
-    list_->setObjectName(u"searchCandidates"_s);
-    list_->setAccessibleName(u"Hidden messages found"_s);
-    list_->setAccessibleDescription(
-        u"Each message with its step, its score and a keyword that opens it"_s);
-    listLabel->setBuddy(list_);
-    layout->addWidget(list_);
-
-    auto* chanceLabel = new QLabel(u"Readings that &could be chance:"_s, this);
-    layout->addWidget(chanceLabel);
-    chanceList_ = new QListWidget(this);
-    chanceList_->setObjectName(u"searchChanceReadings"_s);
-    chanceList_->setAccessibleName(u"Readings that could be chance"_s);
-    chanceList_->setAccessibleDescription(
-        u"Exact readings without enough evidence of writing: each could be a message or "
-        "chance, with its step, its evidence and a keyword that opens it"_s);
-    chanceLabel->setBuddy(chanceList_);
-    layout->addWidget(chanceList_);
+    list_ =
+        AddList(*layout, u"&Hidden messages found, most likely first:"_s,
+                {u"searchCandidates"_s, u"Hidden messages found"_s,
+                 u"Each written message with its keyword, its evidence in bits and its step"_s});
+    chanceList_ =
+        AddList(*layout, u"Readings that &could be chance:"_s,
+                {u"searchChanceReadings"_s, u"Readings that could be chance"_s,
+                 u"Exact readings without enough evidence of writing: each could be a message or "
+                 "chance, with its keyword, its evidence in bits and its step"_s});
 
     auto* buttons = new QDialogButtonBox(this);
     use_ = buttons->addButton(u"&Use Message"_s, QDialogButtonBox::AcceptRole);
