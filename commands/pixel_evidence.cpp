@@ -35,6 +35,12 @@ std::int32_t ChannelOf(Colour colour, ChannelTag tag) {
 
 }  // namespace
 
+std::size_t PixelEvidence::Bin(int residual) {
+    // Residual keeps it within -kLevels to kLevels.
+    const int shifted = residual + kLevels;
+    return static_cast<std::size_t>(shifted);
+}
+
 PixelEvidence::PixelEvidence(const CarrierImage& picture, const WalkReadings& readings)
     : picture_(picture),
       trueCount_(static_cast<std::uint64_t>(picture.Width()) *
@@ -46,7 +52,7 @@ PixelEvidence::PixelEvidence(const CarrierImage& picture, const WalkReadings& re
     for (std::uint64_t i = 0; i < trueCount_ && i < readings.Count(); i += stride) {
         // Chance readings pass only pixels that an Encode could have written.
         if (WalkReadings::IsWritten(readings.At(i))) {
-            seen[static_cast<std::size_t>(Residual(i) + kLevels)] += 1;
+            seen[Bin(Residual(i))] += 1;
             total += 1;
         }
     }
@@ -105,7 +111,7 @@ double PixelEvidence::Bits(std::uint64_t position) const {
     if (position >= trueCount_) {
         return 0;
     }
-    return bits_[static_cast<std::size_t>(Residual(position) + kLevels)];
+    return bits_[Bin(Residual(position))];
 }
 
 }  // namespace zarventa

@@ -32,6 +32,8 @@ class PixelEvidence {
   private:
     static constexpr int kLevels = 255;
     static constexpr std::size_t kBins = 2 * kLevels + 1;
+    // The place of a residual in the tables.
+    static std::size_t Bin(int residual);
 
     const CarrierImage& picture_;
     std::uint64_t trueCount_;
