@@ -128,7 +128,9 @@ void MainWindow::BuildControls() {
     keywordBox_ =
         Place(new QLineEdit(QStringOf(kDefaultKeyword), client), "txtKey", layout::kKeywordBox);
     keywordBox_->setToolTip(
-        u"The keyword is no encryption: Function > Search Without Keyword finds a hidden message without it."_s);
+        u"The keyword is no encryption: Function > Search Without Keyword finds a hidden message "
+        "without it. It tells a written message from chance by its pixels and its text, except "
+        "in a picture of pure noise, where a short code could be chance."_s);
     messageLabel_ =
         Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
     messageBox_ = Place(new MessageBox(client), "rtbMsg", layout::kMessageBox);
