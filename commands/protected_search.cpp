@@ -1,7 +1,5 @@
 #include "commands/protected_search.h"
 
-#include <algorithm>
-
 #include "commands/protected_envelope.h"
 
 namespace zarventa {
@@ -28,10 +26,6 @@ std::optional<std::u16string> ProtectedReadingLabel(std::u16string_view reading)
 
 std::u16string SearchMessageText(std::u16string_view reading) {
     return ProtectedReadingLabel(reading).value_or(std::u16string(reading));
-}
-
-double ScoreWithEnvelope(std::u16string_view reading, double textScore) {
-    return IsEnvelope(reading) ? std::max(textScore, kProtectedMessageScore) : textScore;
 }
 
 std::u16string FoundKeywordNote(std::u16string_view reading, std::u16string_view keyword) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// How the search without keyword treats a reading that is a protected message: it shows
-// what it is, never its Base64 as if that were the message, and ranks it high, since its
-// structure does not come by chance.
+// How the search without keyword shows a reading that is a protected message: what it
+// is, never its Base64 as if that were the message. (Its rank comes from TextBits, whose
+// envelope evidence sees the same structure.)
 
 #include <optional>
 #include <string>
@@ -10,17 +10,11 @@
 
 namespace zarventa {
 
-// Above any written text of a picture's size: an envelope's header is no accident.
-inline constexpr double kProtectedMessageScore = 1000.0;
-
 // "protected message (N bytes), needs its keyword" for a reading that is an envelope.
 std::optional<std::u16string> ProtectedReadingLabel(std::u16string_view reading);
 
 // The reading as a search shows it whole: the label for an envelope, else the reading.
 std::u16string SearchMessageText(std::u16string_view reading);
-
-// The score of a reading: kProtectedMessageScore for an envelope, else `textScore`.
-double ScoreWithEnvelope(std::u16string_view reading, double textScore);
 
 // What the search says of a keyword that it found for a reading's step.
 std::u16string FoundKeywordNote(std::u16string_view reading, std::u16string_view keyword);

@@ -132,7 +132,7 @@ class ProtectedInterop(unittest.TestCase):
                   self.picture, self.output)
         self.assertEqual(run.returncode, 0, run.stderr)
         # The search finds the walk and says what it holds, without its Base64.
-        search = json.loads(cli("search", "--json", self.output).stdout)[0]
+        search = json.loads(cli("search", "--json", self.output).stdout.splitlines()[0])
         found = search["candidates"][0]
         self.assertEqual(found["message"],
                          f"protected message ({len(message)} bytes), needs its keyword")

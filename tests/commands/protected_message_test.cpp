@@ -13,6 +13,7 @@
 #include "commands/decode_command.h"
 #include "commands/dialog_texts.h"
 #include "commands/keyword_step.h"
+#include "commands/message_score.h"
 #include "commands/protected_commands.h"
 #include "commands/protected_envelope.h"
 #include "commands/protected_search.h"
@@ -297,18 +298,17 @@ TEST(ProtectedMessage, ACancelDuringTheDerivationChangesNothing) {
     EXPECT_EQ(sealed.message, u"kept");
 }
 
-TEST(ProtectedSearch, ShowsWhatAnEnvelopeIsAndRanksItHigh) {
+TEST(ProtectedSearch, ShowsWhatAnEnvelopeIsAndRanksItAsWritten) {
     const std::u16string envelope = Wide(Sealed("12345", "keyword", kCheap));
     EXPECT_EQ(ProtectedReadingLabel(envelope),
               std::u16string(u"protected message (5 bytes), needs its keyword"));
     EXPECT_EQ(SearchMessageText(envelope), u"protected message (5 bytes), needs its keyword");
-    EXPECT_EQ(ScoreWithEnvelope(envelope, -40), kProtectedMessageScore);
+    EXPECT_GT(TextBits(envelope), 20);  // ranked as written
     EXPECT_NE(FoundKeywordNote(envelope, u"abcd").find(u"only the message's own keyword opens it"),
               std::u16string::npos);
     for (const std::u16string plain : {u"Hello there", u"SGVsbG8gd29ybGQ="}) {
         EXPECT_FALSE(ProtectedReadingLabel(plain));
         EXPECT_EQ(SearchMessageText(plain), plain);
-        EXPECT_EQ(ScoreWithEnvelope(plain, 12.5), 12.5);
         EXPECT_EQ(FoundKeywordNote(plain, u"abcd"), u"keyword \"abcd\"");
     }
 }
