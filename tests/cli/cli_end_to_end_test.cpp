@@ -263,6 +263,18 @@ TEST_F(CliEndToEnd, CapacityCountsTheWalksPositionsInsideThePicture) {
     }
 }
 
+// Fewer pixels than the terminator's three: nothing fits, which is a count, not Encode's
+// "Please shorten the message".
+TEST_F(CliEndToEnd, CapacityOfAPictureSmallerThanTheTerminatorIsZero) {
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}}) {
+        const QString tiny = Path(QStringLiteral("tiny%1x%2.bmp").arg(width).arg(height));
+        ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(width, height), tiny));
+        const CliRun capacity = Cli({"capacity", tiny});
+        EXPECT_EQ(capacity.status, 0) << capacity.err.toStdString();
+        EXPECT_EQ(capacity.out, "0\n") << width << "x" << height;
+    }
+}
+
 TEST_F(CliEndToEnd, HelpWarnsThatTheKeyOptionIsVisible) {
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);

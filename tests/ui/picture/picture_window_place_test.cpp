@@ -8,6 +8,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_window.h"
+#include "ui/picture/picture_window_placement.h"
 #include "ui/picture/zoom_steps.h"
 
 namespace zarventa::testing {
@@ -29,6 +30,57 @@ TEST(ZoomSteps, StepThroughRoundPercentagesFromAnyZoom) {
         EXPECT_DOUBLE_EQ(ZoomStepAbove(step.from), step.above) << step.from;
         EXPECT_DOUBLE_EQ(ZoomStepBelow(step.from), step.below) << step.from;
     }
+}
+
+// A 1600 x 1000 screen, the main window (402 x 397 with a frame of 2 + 2 by 24 + 2) at
+// its left, in its centre and at its right, and a picture larger than the screen: the
+// picture window goes on the side with room, as large as that room, and never covers
+// the main window or leaves the screen.
+TEST(PlacePictureWindow, GoesBesideTheMainWindowAndFitsTheFreeArea) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize frame(4, 26);
+    const QSize mainSize = QSize(402, 397) + frame;
+    struct Case {
+        const char* where;
+        QPoint mainAt;
+        bool toTheRight;
+    };
+    for (const Case& c : {Case{"left", QPoint(0, 0), true},
+                          Case{"centre", QPoint((1600 - mainSize.width()) / 2, 290), true},
+                          Case{"right", QPoint(1600 - mainSize.width(), 100), false}}) {
+        SCOPED_TRACE(c.where);
+        const QRect main(c.mainAt, mainSize);
+        for (const QSize picture : {QSize(3000, 2000), QSize(640, 480), QSize(20, 15)}) {
+            SCOPED_TRACE(picture.width());
+            const QSize wanted = picture + QSize(12, 70);
+            const WindowPlacement place =
+                PlacePictureWindow({screen, main, frame, wanted, QSize(320, 240)});
+            const QRect outer(place.frameTopLeft, place.size + frame);
+            EXPECT_TRUE(screen.contains(outer));
+            EXPECT_FALSE(outer.intersects(main));
+            EXPECT_EQ(outer.left() > main.right(), c.toTheRight);
+            const int room =
+                c.toTheRight ? screen.right() - main.right() - 8 : main.left() - screen.left() - 8;
+            EXPECT_EQ(place.size.width(),
+                      std::max(320, std::min(wanted.width(), room - frame.width())));
+            EXPECT_EQ(place.size.height(),
+                      std::max(240, std::min(wanted.height(), 1000 - frame.height())));
+            EXPECT_GE(place.size.width(), 320);
+            EXPECT_GE(place.size.height(), 240);
+        }
+    }
+}
+
+// Without room for even the least window on either side, it covers as little as it can.
+TEST(PlacePictureWindow, WithoutRoomOnEitherSideItStaysOnTheScreen) {
+    const QRect screen(0, 0, 800, 600);
+    const QRect main(150, 0, 500, 400);
+    const WindowPlacement place =
+        PlacePictureWindow({screen, main, QSize(4, 26), QSize(2000, 2000), QSize(320, 240)});
+    const QRect outer(place.frameTopLeft, place.size + QSize(4, 26));
+    EXPECT_TRUE(screen.contains(outer));
+    EXPECT_EQ(outer.right(), screen.right());
+    EXPECT_EQ(place.size, QSize(320, 600 - 26));
 }
 
 class PictureWindowPlaceTest : public WindowTest {
