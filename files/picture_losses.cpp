@@ -31,7 +31,10 @@ PictureLosses PngLosses(std::span<const std::uint8_t> png) {
     losses.transparency = (png[kColourTypeAt] & kAlphaBit) != 0;
     constexpr std::string_view kColourChunks[] = {"gAMA", "cHRM", "sRGB", "iCCP",
                                                   "cICP", "mDCv", "cLLi", "sBIT"};
-    constexpr std::string_view kPixelChunks[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS", "bKGD"};
+    // The chunks of the pixels themselves, a background colour for viewers, and the
+    // pixels' physical size, which Qt's writers add to every PNG: nothing a user misses.
+    constexpr std::string_view kPixelChunks[] = {"IHDR", "PLTE", "IDAT", "IEND",
+                                                 "tRNS", "bKGD", "pHYs"};
     std::size_t at = 8;
     while (png.size() - at >= 12) {
         const std::uint32_t length = BigEndianAt(png, at);
@@ -46,7 +49,7 @@ PictureLosses PngLosses(std::span<const std::uint8_t> png) {
             losses.colourSpace = true;
         } else if (std::find(std::begin(kPixelChunks), std::end(kPixelChunks), type) ==
                    std::end(kPixelChunks)) {
-            losses.metadata = true;  // text, eXIf, tIME, pHYs and any other chunk
+            losses.metadata = true;  // text, eXIf, tIME and any other chunk
         }
         if (length > png.size() - at - 12) {
             break;

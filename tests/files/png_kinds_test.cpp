@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include "files/picture_file.h"
+#include "files/picture_losses.h"
 #include "files/png_libpng_reader.h"
 #include "files/qt_picture_formats.h"
 
@@ -150,6 +151,30 @@ TEST(PngKinds, APngWithoutImageDataSaysSo) {
     const FileResult<LoadedPicture> loaded = LoadPictureFromBytes(png);
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.error, "the picture cannot be decoded: the PNG holds no image data");
+}
+
+// What saving drops, read from the files' chunks: 16-bit samples, a colour key or an
+// alpha channel, an eXIf chunk; a plain 8-bit RGB PNG loses nothing.
+TEST(PngKinds, WhatASaveDropsIsReadFromTheFile) {
+    const auto losses = [](const char* name) {
+        return LossesOnSaving(
+            Bytes(ReadAll(Kinds().dir.path() + QLatin1Char('/') + name + ".png")));
+    };
+    EXPECT_FALSE(losses("rgb8").Any());
+    EXPECT_FALSE(losses("palette4_interlaced").Any());
+    EXPECT_EQ(SavingDropsText(losses("tbgn2c16")),
+              "the saved picture drops the 16-bit samples (it keeps 8 bits per channel) and the "
+              "transparency (it is composed onto white)");
+    EXPECT_EQ(SavingDropsText(losses("rgba8")),
+              "the saved picture drops the transparency (it is composed onto white)");
+    EXPECT_EQ(SavingDropsText(losses("exif3")),
+              "the saved picture drops the metadata (Exif, text, time)");
+    EXPECT_EQ(SavingDropsText(losses("grey16")),
+              "the saved picture drops the 16-bit samples (it keeps 8 bits per channel)");
+    EXPECT_EQ(SavingDropsText({true, true, true, true}),
+              "the saved picture drops the 16-bit samples (it keeps 8 bits per channel), the "
+              "transparency (it is composed onto white), the gamma and colour profile and the "
+              "metadata (Exif, text, time)");
 }
 
 }  // namespace
