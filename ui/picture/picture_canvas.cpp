@@ -212,22 +212,22 @@ void PictureCanvas::PaintMarks(QPainter& painter) const {
         return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     };
     const QRect inside(QPoint(0, 0), room);
-    // A mark grown around a pixel at the edge of the view would be cut there: it moves
-    // inward, whole, as long as its pixel itself can be seen.
+    // A mark's core grown around a pixel at the edge of the view would be cut there: it
+    // moves inward, whole and still on its pixel, as long as the pixel itself can be seen.
+    // (Its ring may then reach past the view's edge.)
     const auto placed = [&](std::int32_t x, std::int32_t y) {
-        QRect area = core(x, y);
+        const QRect area = core(x, y);
         const QPoint centre(Floor(origin.x() + (x + 0.5) * zoom_),
                             Floor(origin.y() + (y + 0.5) * zoom_));
         if (!inside.contains(centre)) {
             return area;
         }
-        const QRect whole = area.adjusted(-ring, -ring, ring, ring);
-        const int dx = whole.left() < 0                ? -whole.left()
-                       : whole.right() >= room.width() ? room.width() - 1 - whole.right()
-                                                       : 0;
-        const int dy = whole.top() < 0                   ? -whole.top()
-                       : whole.bottom() >= room.height() ? room.height() - 1 - whole.bottom()
-                                                         : 0;
+        const int dx = area.left() < 0                ? -area.left()
+                       : area.right() >= room.width() ? room.width() - 1 - area.right()
+                                                      : 0;
+        const int dy = area.top() < 0                   ? -area.top()
+                       : area.bottom() >= room.height() ? room.height() - 1 - area.bottom()
+                                                        : 0;
         return area.translated(dx, dy);
     };
     bool any = false;
