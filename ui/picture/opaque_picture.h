@@ -1,21 +1,21 @@
 #pragma once
 
-// The carrier's pixels for painting. A carrier colour's fourth byte is 0, while a QImage
-// of Format_RGBX8888 (ImageViewOf's view) must hold 255 there: painted straight into a
-// window whose buffer has alpha, as every window on Wayland has, those pixels come out
-// transparent, and the compositor shows white or black instead of the picture. (On X11
-// the buffer has no alpha and the byte goes unseen.) So a part of the picture is painted
-// from an opaque copy.
+// Painting the carrier. A carrier colour's fourth byte is 0, and ImageViewOf shows the
+// carrier's own memory as a QImage of Format_RGBX8888, whose fourth byte Qt expects to
+// be 255: painted into a window whose buffer has alpha, as every window on Wayland has,
+// those pixels come out transparent, and the compositor shows white or black instead of
+// the picture. (On X11 the buffer has no alpha and the byte goes unseen.) So what was
+// painted is made opaque afterwards, without copying the picture.
 
-#include <QImage>
-#include <QRect>
+#include <QPainter>
+#include <QRectF>
 
 #include "codec/carrier_image.h"
 
 namespace zarventa {
 
-// The carrier's pixels inside `area` (clipped to the picture) as an opaque 32-bit image;
-// null when nothing of the picture lies inside.
-QImage OpaquePart(const CarrierImage& carrier, const QRect& area);
+// Draws the part `source` of the carrier's pixels into `target`, opaque.
+void DrawCarrier(QPainter& painter, const QRectF& target, const CarrierImage& carrier,
+                 const QRectF& source);
 
 }  // namespace zarventa

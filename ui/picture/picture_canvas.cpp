@@ -161,8 +161,8 @@ void PictureCanvas::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1);
     const QRectF target(origin.x() + left * scale, origin.y() + top * scale, (right - left) * scale,
                         (bottom - top) * scale);
-    // Only the part of the picture that reaches into the viewport is copied.
-    painter.drawImage(target, OpaquePart(carrier, QRect(left, top, right - left, bottom - top)));
+    // No copy of the picture is made, whatever its size.
+    DrawCarrier(painter, target, carrier, QRectF(left, top, right - left, bottom - top));
     if (marking_) {
         PaintMarks(painter);
     }

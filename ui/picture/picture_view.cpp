@@ -61,7 +61,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), OpaquePart(carrier, event->rect()));
+    DrawCarrier(painter, event->rect(), carrier, event->rect());
     if (hasFocus()) {
         PaintFocusFrame(painter, rect(), palette());
     }
