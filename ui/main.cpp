@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> qtWords{argv[0]};
     qtWords.insert(qtWords.end(), parsed.qtOptions.begin(), parsed.qtOptions.end());
     std::vector<char*> qtArgv;
+    qtArgv.reserve(qtWords.size() + 1);
     for (std::string& word : qtWords) {
         qtArgv.push_back(word.data());
     }
