@@ -214,15 +214,21 @@ Hides a short text message in the pixels of a picture, with a keyword, and reads
             76797 symbols, with many others 307197. Try it:
               zarventa-cli capacity --key-file my-key.txt picture.bmp
   search    finds messages hidden in each INPUT without the keyword: it reads the walk
-            of every step the keyword could give, exactly as decode would, and lists
-            the readings that look like written text, best first, each with its step,
-            its score and a keyword of up to 8 characters that opens it, where one is
-            found within two seconds. --json prints every message whole; --all also
-            lists the readings that chance or flat areas give. Exit status 3 when an
-            INPUT holds no likely message.
+            of every step the keyword could give, exactly as decode would, and scores
+            each exact reading by its evidence of writing, in bits: how much more
+            likely its pixels (an Encode moves them away from their neighbours) and its
+            text (prose, any characters, or a protected envelope) are when written
+            than by chance. It lists every reading that counts as written, best first,
+            or, when none does, the best five anyway, marked "could be chance"; each
+            with its step and a keyword of up to 8 characters that opens it, where one
+            is found within two seconds. It says no message was found only when no
+            walk reads to a terminator. On pure noise the pixels give no evidence and
+            only the text can tell. --json prints one JSON object per line and INPUT,
+            every message whole; --all lists every kept reading that could be chance.
+            Exit status 3 when an INPUT holds no written message.
 
 The keyword is no encryption: anyone with this program finds a hidden message without
-it, as search does, in seconds (a 4000 x 3000 photo took about 3 seconds of processor
+it, as search does, in seconds (a 4000 x 3000 photo took about one second of processor
 time here).
 
 decode and capacity take one INPUT or several; one that fails never stops the others.

@@ -4,6 +4,7 @@
 // other picture formats come from a module loaded only when a picture needs them, so a
 // run on bitmaps starts as quickly as any small tool.
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
@@ -47,9 +48,24 @@ int Finished(int status) {
     return status;
 }
 
+// A standard stream that was closed (`>&-`) is held by /dev/null opened the other way,
+// so that a file the program opens never takes its number (and never receives what was
+// meant for the stream), while a write to it still fails as on a closed stream.
+void HoldClosedStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int held = ::open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY));
+            if (held >= 0 && held != fd) {
+                ::close(held);  // a lower number was free: should not happen
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    HoldClosedStandardStreams();
     using namespace zarventa::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "search") {

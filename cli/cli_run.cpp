@@ -235,7 +235,10 @@ Failure SaveOutput(const CarrierImage& carrier, const std::string& output, Saved
                                        : OtherFormatsLookup{};
     const OtherPictureFormats* const pngWriter = png ? *png.value : nullptr;
     if (format == SavedFormat::kPng && pngWriter == nullptr) {
-        return OutputFailure(output, png.error.empty() ? "PNG cannot be written here" : png.error);
+        // The lookup says what cannot be read; the reason in brackets holds for writing.
+        const std::size_t why = png.error.find(" (");
+        return OutputFailure(output, "PNG cannot be written here" +
+                                         (why == std::string::npos ? "" : png.error.substr(why)));
     }
     if (!IsStandardStream(output)) {
         const FileOutcome saved = format == SavedFormat::kPng ? pngWriter->SavePng(carrier, output)

@@ -7,6 +7,8 @@
 #include <climits>
 #include <string>
 
+#include "cli/module_file_check.h"
+
 namespace zarventa::cli {
 namespace {
 
@@ -29,8 +31,14 @@ OtherFormatsLookup Load() {
     std::string why = "the program's folder cannot be found";
     for (const std::string& candidate :
          {folder + "/" ZARVENTA_PICTURE_MODULE_DIR "/" + kModuleName, folder + "/" + kModuleName}) {
-        void* module =
-            folder.empty() ? nullptr : ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (folder.empty()) {
+            continue;
+        }
+        if (const std::string problem = SharedObjectProblem(candidate); !problem.empty()) {
+            why = candidate + " is damaged: " + problem;
+            continue;
+        }
+        void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             const char* error = ::dlerror();
             if (candidate.find(ZARVENTA_PICTURE_MODULE_DIR) != std::string::npos && error) {

@@ -1,6 +1,8 @@
 #include "commands/message_search.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <numeric>
@@ -9,6 +11,7 @@
 #include <utility>
 
 #include "commands/message_score.h"
+#include "commands/pixel_evidence.h"
 #include "commands/walk_readings.h"
 
 namespace zarventa {
@@ -32,51 +35,63 @@ std::uint64_t InverseModulo(std::uint64_t a, std::uint64_t n) {
     return static_cast<std::uint64_t>(((oldS % modulus) + modulus) % modulus);
 }
 
-// The positions whose readings end or decide walks: the asterisks, and the readings
-// without a symbol.
+// The positions whose readings end or decide walks: the asterisks, and the pixels that no
+// Encode writes. Gathered only when a walk runs long, which few pictures have.
 struct Landmarks {
     std::vector<std::uint64_t> asterisks;
-    std::vector<std::uint64_t> noSymbol;
+    std::vector<std::uint64_t> unwritten;
 };
 
 Landmarks FindLandmarks(const WalkReadings& readings) {
     Landmarks marks;
+    marks.asterisks.reserve(readings.AsteriskCount());
+    marks.unwritten.reserve(readings.UnwrittenCount());
     const ReadingIndex asterisk = WalkReadings::Asterisk();
     for (std::uint64_t i = 0; i < readings.Count(); ++i) {
         const ReadingIndex reading = readings.At(i);
         if (reading == asterisk) {
             marks.asterisks.push_back(i);
-        } else if (!WalkReadings::HasSymbol(reading)) {
-            marks.noSymbol.push_back(i);
+        } else if (!WalkReadings::IsWritten(reading)) {
+            marks.unwritten.push_back(i);
         }
     }
     return marks;
 }
 
+// Where a walk stands after `read` symbols: its position and how many asterisks it has
+// just read in a row.
+struct WalkState {
+    std::uint64_t position = 0;
+    std::uint64_t run = 0;
+    std::uint64_t read = 0;
+};
+
 class StepSearch {
   public:
-    StepSearch(const WalkReadings& readings, const Landmarks& marks)
-        : readings_(readings.Data()),
+    StepSearch(const WalkReadings& readings, const std::atomic<bool>* cancel)
+        : walkReadings_(readings),
+          readings_(readings.Data()),
           count_(readings.Count()),
-          marks_(marks),
           asterisk_(WalkReadings::Asterisk()),
-          sparseCost_(marks.asterisks.size() + marks.noSymbol.size()) {}
+          sparseCost_(readings.AsteriskCount() + readings.UnwrittenCount()),
+          cancel_(cancel) {}
 
     // The number of symbols that a decode with this step reads up to and with the
-    // terminator, or nothing when it meets a reading without a symbol first or the walk
+    // terminator, or nothing when it meets a pixel that no Encode writes first or the walk
     // brings nothing new.
-    std::optional<std::uint64_t> TerminatorEnd(std::uint64_t step) const {
+    // `from` is where the walk stands when it has been followed that far already.
+    std::optional<std::uint64_t> TerminatorEnd(std::uint64_t step, WalkState from = {}) const {
         if (step == 0) {
             // Every symbol lies at position 0.
             return readings_[0] == asterisk_ ? std::optional<std::uint64_t>(kTerminatorLength)
                                              : std::nullopt;
         }
-        // Most walks meet a reading without a symbol within a few dozen symbols: follow
-        // the walk itself first.
+        // Most walks meet a pixel that no Encode writes within a few dozen symbols:
+        // follow the walk itself first.
         constexpr std::uint64_t kFirstStretch = 64;
-        std::uint64_t position = 0;
-        std::uint64_t run = 0;
-        std::uint64_t read = 0;
+        std::uint64_t position = from.position;
+        std::uint64_t run = from.run;
+        std::uint64_t read = from.read;
         const auto walkUpTo = [&](std::uint64_t limit) -> std::optional<bool> {
             while (read < limit) {
                 ++read;
@@ -89,7 +104,7 @@ class StepSearch {
                     if (++run == kTerminatorLength) {
                         return true;
                     }
-                } else if (!WalkReadings::HasSymbol(reading)) {
+                } else if (!WalkReadings::IsWritten(reading)) {
                     return false;
                 } else {
                     run = 0;
@@ -114,24 +129,36 @@ class StepSearch {
         return FromLandmarks(step, common, period);
     }
 
+    // How far a walk is followed directly before the landmarks take over: past as many
+    // symbols as there are landmarks.
+    std::uint64_t DirectStretch() const { return 64 + sparseCost_; }
+
   private:
     // For a long walk, where it meets each landmark: position p = k x step mod N for the
     // k from 1 to the period given by the inverse of step / g modulo N / g.
     std::optional<std::uint64_t> FromLandmarks(std::uint64_t step, std::uint64_t common,
                                                std::uint64_t period) const {
+        std::call_once(marksGathered_, [this] { marks_ = FindLandmarks(walkReadings_); });
         const std::uint64_t inverse = InverseModulo(step / common, period);
         const auto symbolAt = [&](std::uint64_t position) {
             const std::uint64_t k = (position / common) % period * inverse % period;
             return k == 0 ? period : k;
         };
         std::uint64_t firstNoSymbol = kNever;
-        for (const std::uint64_t position : marks_.noSymbol) {
+        std::uint64_t seen = 0;
+        for (const std::uint64_t position : marks_.unwritten) {
+            if (++seen % kCancelCheck == 0 && Cancelled()) {
+                return std::nullopt;
+            }
             if (position % common == 0) {
                 firstNoSymbol = std::min(firstNoSymbol, symbolAt(position));
             }
         }
         std::uint64_t firstEnd = kNever;
         for (const std::uint64_t position : marks_.asterisks) {
+            if (++seen % kCancelCheck == 0 && Cancelled()) {
+                return std::nullopt;
+            }
             if (position % common != 0) {
                 continue;
             }
@@ -147,25 +174,40 @@ class StepSearch {
         return firstEnd;
     }
 
+    bool Cancelled() const {
+        return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
+    }
+
+    static constexpr std::uint64_t kCancelCheck = std::uint64_t{1} << 20;
+
+    const WalkReadings& walkReadings_;
     const ReadingIndex* readings_;
     std::uint64_t count_;
-    const Landmarks& marks_;
     ReadingIndex asterisk_;
     std::uint64_t sparseCost_;
+    const std::atomic<bool>* cancel_;
+    mutable std::once_flag marksGathered_;
+    mutable Landmarks marks_;
 };
 
-std::u16string MessageOnWalk(const WalkReadings& readings, std::uint64_t step,
-                             std::uint64_t terminatorEnd) {
-    std::u16string message;
+// The message, and its score from its text and from every pixel it was read from.
+SearchCandidate ScoredReading(const WalkReadings& readings, const PixelEvidence& evidence,
+                              std::uint64_t step, std::uint64_t terminatorEnd) {
+    SearchCandidate candidate{step, {}, terminatorEnd};
     std::uint64_t position = 0;
-    for (std::uint64_t read = 0; read + kTerminatorLength < terminatorEnd; ++read) {
+    for (std::uint64_t read = 1; read <= terminatorEnd; ++read) {
         position += step;
         if (position >= readings.Count()) {
             position -= readings.Count();
         }
-        WalkReadings::AppendSymbol(readings.At(position), message);
+        if (read + kTerminatorLength <= terminatorEnd) {
+            WalkReadings::AppendSymbol(readings.At(position), candidate.message);
+        }
+        candidate.pixelBits += evidence.Bits(position);
     }
-    return message;
+    candidate.textBits = TextBits(candidate.message);
+    candidate.score = candidate.pixelBits + candidate.textBits;
+    return candidate;
 }
 
 bool Better(const SearchCandidate& a, const SearchCandidate& b) {
@@ -175,41 +217,110 @@ bool Better(const SearchCandidate& a, const SearchCandidate& b) {
     return a.step < b.step;
 }
 
-// What the threads found, sorted into likely and unlikely candidates.
-class Findings {
+// The best `most` candidates: a heap whose top is the worst kept.
+class BestReadings {
   public:
-    explicit Findings(std::size_t keptUnlikely) : keptUnlikely_(keptUnlikely) {}
+    explicit BestReadings(std::size_t most) : most_(most) {}
 
     void Add(SearchCandidate candidate) {
-        const std::scoped_lock lock(mutex_);
-        if (candidate.score >= kLikelyMessageScore) {
-            result_.likely.push_back(std::move(candidate));
+        if (most_ == 0) {
             return;
         }
-        ++result_.unlikelyCount;
-        auto& unlikely = result_.unlikely;
-        if (unlikely.size() < keptUnlikely_) {
-            unlikely.push_back(std::move(candidate));
-            return;
+        if (kept_.size() == most_) {
+            if (!Better(candidate, kept_.front())) {
+                return;
+            }
+            std::ranges::pop_heap(kept_, Better);
+            kept_.pop_back();
         }
-        // Better orders best first, so its maximum is the worst kept.
-        const auto worst = std::ranges::max_element(unlikely, Better);
-        if (worst != unlikely.end() && Better(candidate, *worst)) {
-            *worst = std::move(candidate);
-        }
+        kept_.push_back(std::move(candidate));
+        std::ranges::push_heap(kept_, Better);
     }
 
-    SearchResult Take() {
-        std::ranges::sort(result_.likely, Better);
-        std::ranges::sort(result_.unlikely, Better);
-        return std::move(result_);
-    }
+    std::vector<SearchCandidate>& Kept() { return kept_; }
 
   private:
-    std::size_t keptUnlikely_;
-    std::mutex mutex_;
-    SearchResult result_;
+    std::size_t most_;
+    std::vector<SearchCandidate> kept_;
 };
+
+// What one thread found: the readings that can be called written whatever their number,
+// and the best of the others.
+struct ThreadFindings {
+    explicit ThreadFindings(std::size_t keptUnlikely)
+        : strong(kKeptWrittenReadings), weak(keptUnlikely) {}
+
+    void Add(SearchCandidate candidate) {
+        ++exact;
+        if (candidate.score >= WrittenThresholdBits(1)) {
+            strong.Add(std::move(candidate));
+        } else {
+            weak.Add(std::move(candidate));
+        }
+    }
+
+    std::uint64_t exact = 0;
+    BestReadings strong;
+    BestReadings weak;
+};
+
+// Walks the steps from `from` to `to` together, one symbol of every walk at a time, up to
+// `stretch` symbols: the k-th symbols of neighbouring steps lie k positions apart, so the
+// table is read in strides that the processor fetches ahead, and most walks end within a
+// few dozen symbols. Positions fit `Position` (32 bits for pictures of up to 2^31
+// pixels, which halves what the walks keep). Gives the steps whose walk goes on, with
+// where each stands.
+template <typename Position, typename OnEnd>
+std::vector<std::pair<std::uint64_t, WalkState>> WalkTogether(const WalkReadings& readings,
+                                                              std::uint64_t from, std::uint64_t to,
+                                                              std::uint64_t stretch, OnEnd onEnd) {
+    struct Walk {
+        Position position;
+        Position step;
+        std::uint32_t run;
+    };
+    const auto count = static_cast<Position>(readings.Count());
+    std::vector<Walk> walks;
+    walks.reserve(to - from);
+    for (std::uint64_t step = from; step < to; ++step) {
+        walks.push_back({0, static_cast<Position>(step), 0});
+    }
+    std::size_t alive = walks.size();
+    std::vector<std::uint8_t> classes(alive);
+    std::uint64_t read = 0;
+    while (alive > 0 && read < stretch) {
+        ++read;
+        // First every walk's next class, in a loop whose reads do not wait for each other,
+        // so that the processor has many of them under way at once.
+        for (std::size_t i = 0; i < alive; ++i) {
+            Walk& walk = walks[i];
+            // position + step < 2 count, which Position holds.
+            walk.position += walk.step;
+            walk.position -= walk.position >= count ? count : 0;
+            classes[i] = readings.WalkClass(walk.position);
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < alive; ++i) {
+            Walk walk = walks[i];
+            walk.run = classes[i] == WalkReadings::kWalkAsterisk ? walk.run + 1 : 0;
+            if (walk.run == kTerminatorLength) [[unlikely]] {
+                onEnd(std::uint64_t{walk.step}, read);
+                continue;
+            }
+            // Kept unless the pixel is one that no Encode writes; written without a
+            // branch, since about one read in twenty ends its walk.
+            walks[kept] = walk;
+            kept += classes[i] != WalkReadings::kWalkEnds ? 1 : 0;
+        }
+        alive = kept;
+    }
+    std::vector<std::pair<std::uint64_t, WalkState>> going;
+    going.reserve(alive);
+    for (std::size_t i = 0; i < alive; ++i) {
+        going.push_back({walks[i].step, {walks[i].position, walks[i].run, read}});
+    }
+    return going;
+}
 
 }  // namespace
 
@@ -222,52 +333,78 @@ unsigned SearchThreads(unsigned requested) {
 
 SearchResult SearchHiddenMessages(const CarrierImage& picture, const SearchControl& control) {
     const unsigned threads = SearchThreads(control.threads);
-    const WalkReadings readings(picture, threads);
+    const auto cancelled = [&] {
+        return control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed);
+    };
+    const WalkReadings readings(picture, threads, control.cancel);
     const std::uint64_t count = readings.Count();
-    const Landmarks marks = FindLandmarks(readings);
-    Findings findings(control.keptUnlikely);
-    bool cancelled = false;
-    if (!marks.asterisks.empty()) {
-        const StepSearch search(readings, marks);
-        constexpr std::uint64_t kStepsPerTask = 1 << 14;
+    SearchResult result;
+    result.pixelCount = count;
+    std::vector<ThreadFindings> found;
+    if (readings.AsteriskCount() > 0 && !cancelled()) {
+        const PixelEvidence evidence(picture, readings);
+        const StepSearch search(readings, control.cancel);
+        constexpr std::uint64_t kStepsPerTask = 1 << 12;
         std::atomic<std::uint64_t> nextStep{0};
-        std::atomic<bool> stopped{false};
-        const auto work = [&] {
-            while (!stopped.load(std::memory_order_relaxed)) {
+        found.reserve(threads);
+        for (unsigned i = 0; i < threads; ++i) {
+            found.emplace_back(control.keptUnlikely);
+        }
+        const auto work = [&](ThreadFindings& mine) {
+            while (!cancelled()) {
                 const std::uint64_t from = nextStep.fetch_add(kStepsPerTask);
                 if (from >= count) {
                     return;
                 }
                 const std::uint64_t to = std::min(count, from + kStepsPerTask);
-                for (std::uint64_t step = from; step < to; ++step) {
-                    if (const auto end = search.TerminatorEnd(step)) {
-                        std::u16string message = MessageOnWalk(readings, step, *end);
-                        const double score = MessageScore(message);
-                        findings.Add({step, std::move(message), *end, score});
+                const auto onEnd = [&](std::uint64_t step, std::uint64_t end) {
+                    mine.Add(ScoredReading(readings, evidence, step, end));
+                };
+                // Together as long as the walks run in photographs; longer walks, as on
+                // a flat area, go on alone, where landmarks bound their cost.
+                constexpr std::uint64_t kLongestTogether = 1024;
+                const std::uint64_t stretch = std::min(kLongestTogether, search.DirectStretch());
+                const auto going =
+                    count <= std::numeric_limits<std::uint32_t>::max() / 2
+                        ? WalkTogether<std::uint32_t>(readings, from, to, stretch, onEnd)
+                        : WalkTogether<std::uint64_t>(readings, from, to, stretch, onEnd);
+                for (const auto& [step, state] : going) {
+                    if (const auto end = search.TerminatorEnd(step, state)) {
+                        onEnd(step, *end);
                     }
                 }
                 if (control.stepsDone) {
                     control.stepsDone->fetch_add(to - from);
                 }
-                if (control.cancel && control.cancel->load()) {
-                    stopped = true;
-                }
             }
         };
-        {
-            std::vector<std::jthread> workers;
-            for (unsigned i = 1; i < threads; ++i) {
-                workers.emplace_back(work);
-            }
-            work();
+        std::vector<std::jthread> workers;
+        for (unsigned i = 1; i < threads; ++i) {
+            workers.emplace_back(work, std::ref(found[i]));
         }
-        cancelled = stopped.load();
-    } else if (control.stepsDone) {
+        work(found[0]);
+    } else if (control.stepsDone && !cancelled()) {
         control.stepsDone->store(count);
     }
-    SearchResult result = findings.Take();
-    result.pixelCount = count;
-    result.cancelled = cancelled;
+    result.cancelled = cancelled();
+    std::vector<SearchCandidate> all;
+    for (ThreadFindings& mine : found) {
+        result.exactCount += mine.exact;
+        for (BestReadings* list : {&mine.strong, &mine.weak}) {
+            std::ranges::move(list->Kept(), std::back_inserter(all));
+        }
+    }
+    std::ranges::sort(all, Better);
+    result.writtenFromBits = WrittenThresholdBits(result.exactCount);
+    for (SearchCandidate& candidate : all) {
+        if (candidate.score >= result.writtenFromBits &&
+            result.likely.size() < kKeptWrittenReadings) {
+            result.likely.push_back(std::move(candidate));
+        } else if (result.unlikely.size() < control.keptUnlikely) {
+            result.unlikely.push_back(std::move(candidate));
+        }
+    }
+    result.unlikelyCount = result.exactCount - result.likely.size();
     return result;
 }
 

@@ -20,12 +20,20 @@ struct SearchCandidate {
     std::u16string message;
     // The symbols the walk reads up to and with the terminator (a line break is one).
     std::uint64_t symbolsRead = 0;
-    // How much the message looks like text someone wrote (MessageScore).
+    // The evidence that the reading was written rather than read by chance, in bits:
+    // pixelBits + textBits, the ranking of the search.
     double score = 0;
+    // What the walk's pixels say (PixelEvidence), summed over every symbol read.
+    double pixelBits = 0;
+    // What the text says (TextBits).
+    double textBits = 0;
 };
 
-// How many readings below the likely score a search keeps, unless told otherwise.
+// How many readings below the written threshold a search keeps, unless told otherwise.
 inline constexpr std::size_t kKeptUnlikelyReadings = 100;
+// How many written readings a search keeps at most (a picture with more holds few other
+// than chance).
+inline constexpr std::size_t kKeptWrittenReadings = 1000;
 
 struct SearchControl {
     unsigned threads = 0;                             // 0: one per core
@@ -36,17 +44,22 @@ struct SearchControl {
 
 struct SearchResult {
     std::uint64_t pixelCount = 0;  // N: the steps tried are 0 to N - 1
-    // The readings that score at least kLikelyMessageScore, best first.
+    // Every walk that reads to a terminator through pixels an Encode could have written.
+    std::uint64_t exactCount = 0;
+    // The score from which a reading counts as written (WrittenThresholdBits).
+    double writtenFromBits = 0;
+    // The written readings, best first (at most kKeptWrittenReadings).
     std::vector<SearchCandidate> likely;
-    // Exact readings below that score (flat areas, chance runs of "***"), best first; at
-    // most SearchControl::keptUnlikely are kept, unlikelyCount counts them all.
+    // The exact readings below the threshold, which could be chance, best first; at most
+    // SearchControl::keptUnlikely are kept, unlikelyCount counts them all.
     std::vector<SearchCandidate> unlikely;
     std::uint64_t unlikelyCount = 0;
     bool cancelled = false;
 };
 
-// Reads the walk of every step from 0 to N - 1 until it meets a reading without a symbol
-// (no message there) or the terminator (a candidate), as the Decode command does.
+// Reads the walk of every step from 0 to N - 1 as the Decode command does, until it
+// meets a pixel that no Encode writes (no message there) or the terminator (an exact
+// reading), and scores every exact reading.
 SearchResult SearchHiddenMessages(const CarrierImage& picture, const SearchControl& control = {});
 
 // The number of threads a search uses for `requested` (0: one per core).

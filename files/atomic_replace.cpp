@@ -4,16 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
+
+#include "files/part_file_cleanup.h"
 
 namespace zarventa {
 namespace {
 
 using Result = FileResult<AtomicReplace>;
+
+// As many links in a row as the kernel follows.
+constexpr int kMostLinksFollowed = 40;
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -28,27 +34,104 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Where a write to `path` lands: the path itself, or for a link the file it points to,
-// which must exist.
-FileResult<std::string> ResolvedTarget(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-        return {path, {}};
+// Where a write lands: a name in an open folder.
+struct Place {
+    FileDescriptor folder;
+    std::string name;
+};
+
+FileResult<FileDescriptor> OpenFolder(int at, const std::string& path) {
+    FileDescriptor folder(::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid() && errno == EACCES) {
+        // A folder we may write in but not list.
+        folder = FileDescriptor(::openat(at, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     }
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) {
-        return FileResult<std::string>::Failed(
-            errno == ENOENT ? CannotWriteText("it is a link to a file that does not exist")
-                            : CannotWriteText(errno));
+    if (!folder.Valid()) {
+        return FileResult<FileDescriptor>::Failed(CannotWriteText(errno));
     }
-    return {std::string(resolved), {}};
+    return {std::move(folder), {}};
+}
+
+// The kernel's rule for links in shared folders (fs.protected_symlinks), kept whatever
+// the system's setting: in a sticky, world-writable folder, a link is followed only
+// when it belongs to us or to the folder's owner. Root is no exception, since another
+// user may have planted the link there to make us replace a third user's file.
+bool MayFollow(int folder, const struct stat& link) {
+    struct stat status {};
+    if (::fstat(folder, &status) != 0) {
+        return false;
+    }
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    return (status.st_mode & kShared) != kShared || link.st_uid == ::geteuid() ||
+           link.st_uid == status.st_uid;
+}
+
+FileResult<std::string> ReadLink(int folder, const std::string& name, off_t size) {
+    std::vector<char> target(static_cast<std::size_t>(std::max<off_t>(size, 255)) + 1);
+    const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+    if (length < 0) {
+        return FileResult<std::string>::Failed(CannotWriteText(errno));
+    }
+    if (static_cast<std::size_t>(length) >= target.size()) {
+        return FileResult<std::string>::Failed(CannotWriteText(ENAMETOOLONG));
+    }
+    return {std::string(target.data(), static_cast<std::size_t>(length)), {}};
+}
+
+// The folder and name that a write to `path` lands on: the path itself, or for a link
+// the file it points to, which must exist.
+FileResult<Place> ResolvedTarget(const std::string& path) {
+    FileResult<FileDescriptor> folder = OpenFolder(AT_FDCWD, FolderOf(path));
+    if (!folder) {
+        return FileResult<Place>::Failed(folder.error);
+    }
+    Place place{std::move(*folder.value), NameOf(path)};
+    for (int followed = 0;; ++followed) {
+        struct stat link {};
+        if (::fstatat(place.folder.Get(), place.name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && followed > 0) {
+                return FileResult<Place>::Failed(
+                    CannotWriteText("it is a link to a file that does not exist"));
+            }
+            return {std::move(place), {}};  // CheckTarget says what is wrong
+        }
+        if (!S_ISLNK(link.st_mode)) {
+            return {std::move(place), {}};
+        }
+        if (followed == kMostLinksFollowed) {
+            return FileResult<Place>::Failed(CannotWriteText(ELOOP));
+        }
+        if (!MayFollow(place.folder.Get(), link)) {
+            return FileResult<Place>::Failed(
+                CannotWriteText("it is a link that another user made in a shared folder (one "
+                                "with the sticky bit, as /tmp), which Zarventa does not follow"));
+        }
+        const FileResult<std::string> to = ReadLink(place.folder.Get(), place.name, link.st_size);
+        if (!to) {
+            return FileResult<Place>::Failed(to.error);
+        }
+        const int from =
+            !to.value->empty() && to.value->front() == '/' ? AT_FDCWD : place.folder.Get();
+        folder = OpenFolder(from, FolderOf(*to.value));
+        if (!folder) {
+            return FileResult<Place>::Failed(folder.error);
+        }
+        place = Place{std::move(*folder.value), NameOf(*to.value)};
+    }
+}
+
+bool NamesTheFolderItself(const std::string& name) {
+    return name.empty() || name == "." || name == "..";
 }
 
 // The target as it is now: nothing, or a regular file whose owner we can keep.
-FileResult<struct stat> CheckTarget(const std::string& target, bool& exists) {
+FileResult<struct stat> CheckTarget(int folder, const std::string& name, bool& exists) {
     struct stat status {};
     exists = false;
-    if (::stat(target.c_str(), &status) != 0) {
+    const int found = NamesTheFolderItself(name)
+                          ? ::fstat(folder, &status)
+                          : ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW);
+    if (found != 0) {
         if (errno == ENOENT) {
             return {status, {}};
         }
@@ -72,26 +155,14 @@ std::string RandomSuffix() {
     return suffix;
 }
 
-// The new file, beside the target so that the rename stays on one file system.
-FileResult<std::pair<std::string, FileDescriptor>> CreateBeside(const std::string& target) {
-    const std::string folder = FolderOf(target);
-    // Part of the name at most, so that a long name leaves room for the rest.
-    const std::string name = NameOf(target).substr(0, 100);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temporary = folder;
-        temporary.append("/.").append(name).append(".").append(RandomSuffix()).append(".part");
-        // 0666 less the umask, as any new file; an existing file's mode follows below.
-        FileDescriptor fd(
-            ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-        if (fd.Valid()) {
-            return {std::make_pair(std::move(temporary), std::move(fd)), {}};
-        }
-        if (errno != EEXIST) {
-            return FileResult<std::pair<std::string, FileDescriptor>>::Failed(
-                CannotWriteText(errno));
-        }
-    }
-    return FileResult<std::pair<std::string, FileDescriptor>>::Failed(CannotWriteText(EEXIST));
+// A hidden name beside the target; part of the target's name at most, so that a long
+// name leaves room for the rest.
+std::string PartName(const std::string& name) {
+    return "." + name.substr(0, 100) + "." + RandomSuffix() + ".part";
+}
+
+bool NoUnnamedFilesHere(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
 // Gives the new file the replaced file's owner, group and mode.
@@ -122,13 +193,25 @@ std::string CannotWriteText(int error) {
     return CannotWriteText(std::string(std::strerror(error)));
 }
 
-AtomicReplace::AtomicReplace(std::string target, std::string temporary, FileDescriptor fd)
-    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(std::move(fd)) {}
+AtomicReplace::AtomicReplace(FileDescriptor folder, std::string name, std::string temporary,
+                             FileDescriptor fd)
+    : folder_(std::move(folder)),
+      name_(std::move(name)),
+      temporary_(std::move(temporary)),
+      fd_(std::move(fd)),
+      pending_(true) {
+    if (!temporary_.empty()) {
+        partSlot_ = RememberPartFile(folder_.Get(), temporary_.c_str());
+    }
+}
 
 AtomicReplace::AtomicReplace(AtomicReplace&& other) noexcept
-    : target_(std::move(other.target_)),
+    : folder_(std::move(other.folder_)),
+      name_(std::move(other.name_)),
       temporary_(std::exchange(other.temporary_, {})),
       fd_(std::move(other.fd_)),
+      pending_(std::exchange(other.pending_, false)),
+      partSlot_(std::exchange(other.partSlot_, -1)),
       written_(other.written_) {}
 
 AtomicReplace::~AtomicReplace() {
@@ -139,21 +222,36 @@ Result AtomicReplace::Begin(const std::string& path) {
     if (path.empty()) {
         return Result::Failed(CannotWriteText(ENOENT));
     }
-    FileResult<std::string> target = ResolvedTarget(path);
-    if (!target) {
-        return Result::Failed(target.error);
+    FileResult<Place> place = ResolvedTarget(path);
+    if (!place) {
+        return Result::Failed(place.error);
     }
     bool exists = false;
-    const FileResult<struct stat> old = CheckTarget(*target.value, exists);
+    const FileResult<struct stat> old =
+        CheckTarget(place.value->folder.Get(), place.value->name, exists);
     if (!old) {
         return Result::Failed(old.error);
     }
-    auto created = CreateBeside(*target.value);
-    if (!created) {
-        return Result::Failed(created.error);
+    if (NamesTheFolderItself(place.value->name)) {
+        return Result::Failed(CannotWriteText(EISDIR));
     }
-    AtomicReplace replace(std::move(*target.value), std::move(created.value->first),
-                          std::move(created.value->second));
+    const int folder = place.value->folder.Get();
+    // 0666 less the umask, as any new file; an existing file's mode follows below.
+    FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+    std::string temporary;
+    for (int attempt = 0; !fd.Valid() && NoUnnamedFilesHere(errno) && attempt < 100; ++attempt) {
+        temporary = PartName(place.value->name);
+        fd = FileDescriptor(::openat(folder, temporary.c_str(),
+                                     O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (!fd.Valid() && errno == EEXIST) {
+            errno = EINVAL;  // another name, then
+        }
+    }
+    if (!fd.Valid()) {
+        return Result::Failed(CannotWriteText(errno));
+    }
+    AtomicReplace replace(std::move(place.value->folder), std::move(place.value->name),
+                          std::move(temporary), std::move(fd));
     if (exists) {
         if (std::string problem = KeepOwnerAndMode(replace.Descriptor(), *old.value);
             !problem.empty()) {
@@ -171,48 +269,77 @@ int AtomicReplace::Write(std::span<const std::uint8_t> bytes) {
     return error == kFileEndedEarly ? ENOSPC : error;
 }
 
+// Gives the unnamed new file a hidden name beside the target, for the rename; 0 or the
+// errno of the failure.
+int AtomicReplace::LinkUnnamed() {
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd_.Get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = PartName(name_);
+        partSlot_ = RememberPartFile(folder_.Get(), name.c_str());
+        // AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH; /proc's link to the descriptor does not.
+        int linked = ::linkat(fd_.Get(), "", folder_.Get(), name.c_str(), AT_EMPTY_PATH);
+        if (linked != 0 && errno != EEXIST) {
+            linked = ::linkat(AT_FDCWD, byDescriptor.c_str(), folder_.Get(), name.c_str(),
+                              AT_SYMLINK_FOLLOW);
+        }
+        if (linked == 0) {
+            temporary_ = std::move(name);
+            return 0;
+        }
+        const int error = errno;
+        ForgetPartFile(std::exchange(partSlot_, -1));
+        if (error != EEXIST) {
+            return error;
+        }
+    }
+    return EEXIST;
+}
+
 FileOutcome AtomicReplace::Commit() {
-    if (temporary_.empty()) {
+    if (!pending_) {
         return FileOutcome::Failed(CannotWriteText(EBADF));
     }
+    const auto failed = [this](int error) {
+        Cancel();
+        return FileOutcome::Failed(CannotWriteText(error));
+    };
     // The target may have become something else since Begin.
     bool exists = false;
-    if (const FileResult<struct stat> now = CheckTarget(target_, exists); !now) {
+    if (const FileResult<struct stat> now = CheckTarget(folder_.Get(), name_, exists); !now) {
         Cancel();
         return FileOutcome::Failed(now.error);
     }
     if (::fsync(fd_.Get()) != 0) {
-        const int error = errno;
-        Cancel();
-        return FileOutcome::Failed(CannotWriteText(error));
+        return failed(errno);
+    }
+    if (temporary_.empty()) {
+        if (const int error = LinkUnnamed(); error != 0) {
+            return failed(error);
+        }
     }
     // close() may report what a network file system could not write.
     if (::close(fd_.Release()) != 0) {
-        const int error = errno;
-        Cancel();
-        return FileOutcome::Failed(CannotWriteText(error));
+        return failed(errno);
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        const int error = errno;
-        Cancel();
-        return FileOutcome::Failed(CannotWriteText(error));
+    if (::renameat(folder_.Get(), temporary_.c_str(), folder_.Get(), name_.c_str()) != 0) {
+        return failed(errno);
     }
     temporary_.clear();
-    // The rename itself reaches the disk with its folder.
-    const FileDescriptor folder(
-        ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Valid()) {
-        ::fsync(folder.Get());
-    }
+    ForgetPartFile(std::exchange(partSlot_, -1));
+    pending_ = false;
+    // The rename itself reaches the disk with its folder (not through an O_PATH descriptor).
+    ::fsync(folder_.Get());
     return Succeeded();
 }
 
 void AtomicReplace::Cancel() {
-    fd_ = FileDescriptor();
+    fd_ = FileDescriptor();  // an unnamed new file goes with its last descriptor
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        ::unlinkat(folder_.Get(), temporary_.c_str(), 0);
         temporary_.clear();
     }
+    ForgetPartFile(std::exchange(partSlot_, -1));
+    pending_ = false;
 }
 
 }  // namespace zarventa

@@ -4,6 +4,13 @@
 // name: the bytes go into a new file beside it, which is synced to the disk and then
 // renamed over it. Only a regular file is replaced (a link is followed to one); a
 // device, FIFO, socket or folder of that name is refused before anything is written.
+// A link is followed only where the kernel's protection of shared folders would follow
+// it too: a link in a sticky, world-writable folder (/tmp) that belongs neither to us
+// nor to the folder's owner is refused. Every step works relative to the folder's
+// descriptor, so a folder deeper than PATH_MAX works as any other.
+// The new file has no name while it is written (O_TMPFILE, where the file system has
+// it), so that a killed save leaves nothing behind; elsewhere it is a hidden
+// ".NAME.xxxxxxxx.part", removed on SIGINT, SIGTERM and SIGHUP (part_file_cleanup.h).
 // The replaced file keeps its owner, group and mode; where they cannot be kept (another
 // user's file, when we may not give it away) the write is refused, so that nobody's
 // file is silently taken over.
@@ -42,11 +49,16 @@ class AtomicReplace {
     void Cancel();
 
   private:
-    AtomicReplace(std::string target, std::string temporary, FileDescriptor fd);
+    AtomicReplace(FileDescriptor folder, std::string name, std::string temporary,
+                  FileDescriptor fd);
+    int LinkUnnamed();
 
-    std::string target_;     // the regular file to replace, links resolved
-    std::string temporary_;  // beside it; empty once renamed or removed
+    FileDescriptor folder_;  // the folder that holds the target, links resolved
+    std::string name_;       // the target's name in it
+    std::string temporary_;  // the new file's name beside it; empty while it has none
     FileDescriptor fd_;
+    bool pending_ = false;  // a new file waits to be renamed (or to get its name)
+    int partSlot_ = -1;     // part_file_cleanup's slot while `temporary_` exists
     std::uint64_t written_ = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "bitmap/bitmap_format.h"
 #include "bitmap/bitmap_layout.h"
+#include "files/picture_limits.h"
 
 namespace zarventa {
 namespace {
@@ -47,6 +48,13 @@ bool HasSignature(std::span<const std::uint8_t> bytes, std::string_view signatur
     return true;
 }
 
+// A run-length bitmap that claims more pixels than allowed, refused before its carrier
+// is allocated; a layout that is wrong otherwise is left for the reader to refuse.
+template <typename LayoutRead>
+std::string ClaimRefusal(const LayoutRead& read) {
+    return read.layout ? BitmapLayoutRefusal(*read.layout) : std::string();
+}
+
 Load FromBitmapRead(BitmapReadResult read) {
     if (!read.carrier) {
         return Refuse(std::move(read.error));
@@ -55,6 +63,13 @@ Load FromBitmapRead(BitmapReadResult read) {
 }
 
 Load ReadOtherPicture(std::span<const std::uint8_t> bytes, const OtherFormatsSource& other) {
+    // Before the module is loaded: a refused picture needs no reader.
+    std::vector<std::uint8_t> trimmed;
+    const FileResult<std::span<const std::uint8_t>> bounded = BoundedPictureBytes(bytes, trimmed);
+    if (!bounded) {
+        return Refuse(bounded.error);
+    }
+    bytes = *bounded.value;
     const OtherFormatsLookup formats = other ? other() : OtherFormatsLookup{};
     if (!formats || *formats.value == nullptr) {
         return Refuse(formats.error.empty() ? NotAPictureText() : formats.error);
@@ -98,6 +113,11 @@ Load LoadRegularFile(const OpenedFile& file, const OtherFormatsSource& other) {
     }
     Load result;
     if (IsBitmapSignature(start)) {
+        if (std::string refusal =
+                ClaimRefusal(ReadBitmapFileLayout(file.size, DescriptorReader(fd)));
+            !refusal.empty()) {
+            return Refuse(std::move(refusal));
+        }
         result = FromBitmapRead(ReadBitmapFile(file.size, DescriptorReader(fd)));
     } else {
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size));
@@ -112,20 +132,37 @@ Load LoadRegularFile(const OpenedFile& file, const OtherFormatsSource& other) {
     return result;
 }
 
+bool IsFifo(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 // A pipe or a device, which has no size: refused by its first bytes, else read in
-// pieces up to the size of the largest picture file.
-Load LoadStream(int fd, const OtherFormatsSource& other) {
+// pieces up to the size of the largest picture file. What has come so far is looked at
+// again each time it doubles, so that a stream that its start rules out is refused
+// without reading the rest.
+Load LoadStream(int fd, const OtherFormatsSource& other, bool named) {
     std::vector<std::uint8_t> bytes(kSignatureBytes);
     std::int64_t got = ReadUpTo(fd, bytes);
     if (got < 0) {
         return Refuse(CannotReadText(errno));
     }
+    if (got == 0 && named && IsFifo(fd)) {
+        return Refuse(CannotReadText("it is a FIFO (named pipe), and nothing was written to it"));
+    }
     bytes.resize(static_cast<std::size_t>(got));
     if (!MayBeAPicture(bytes)) {
         return Refuse(NotAPictureText());
     }
+    std::size_t nextLook = kBitmapHeadBytes;
     while (got > 0) {
         const std::size_t held = bytes.size();
+        if (held >= nextLook) {
+            if (std::string refusal = RefusalOfStart(bytes); !refusal.empty()) {
+                return Refuse(std::move(refusal));
+            }
+            nextLook = held * 2;
+        }
         if (held > static_cast<std::uint64_t>(kLargestPictureFileBytes)) {
             return Refuse(TooLargeFileText());
         }
@@ -180,7 +217,7 @@ Load LoadPictureFile(const std::string& path, FileKinds kinds, const OtherFormat
 
 Load LoadOpenedPictureFile(const OpenedFile& file, const OtherFormatsSource& other) {
     try {
-        return file.regular ? LoadRegularFile(file, other) : LoadStream(file.fd.Get(), other);
+        return file.regular ? LoadRegularFile(file, other) : LoadStream(file.fd.Get(), other, true);
     } catch (const std::bad_alloc&) {
         return Refuse(NotEnoughMemoryText());
     }
@@ -188,7 +225,7 @@ Load LoadOpenedPictureFile(const OpenedFile& file, const OtherFormatsSource& oth
 
 Load LoadPictureFromDescriptor(int fd, const OtherFormatsSource& other) {
     try {
-        return LoadStream(fd, other);
+        return LoadStream(fd, other, false);
     } catch (const std::bad_alloc&) {
         return Refuse(NotEnoughMemoryText());
     }
@@ -197,6 +234,9 @@ Load LoadPictureFromDescriptor(int fd, const OtherFormatsSource& other) {
 Load LoadPictureBytes(std::span<const std::uint8_t> bytes, const OtherFormatsSource& other) {
     try {
         if (IsBitmapSignature(bytes)) {
+            if (std::string refusal = ClaimRefusal(ReadBitmapLayout(bytes)); !refusal.empty()) {
+                return Refuse(std::move(refusal));
+            }
             return FromBitmapRead(ReadBitmap(bytes));
         }
         return ReadOtherPicture(bytes, other);

@@ -11,11 +11,15 @@ run, so committed seeds change only when this script does.
 import io
 import random
 import struct
+import sys
 from pathlib import Path
 
 from PIL import Image
 
 CORPUS = Path(__file__).resolve().parent / "corpus"
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
+import hostile_pngs  # noqa: E402
 
 BI_RGB, BI_RLE8, BI_RLE4, BI_BITFIELDS = 0, 1, 2, 3
 
@@ -146,6 +150,23 @@ def other_pictures():
     yield "picture_ascii.ppm", f"P3\n# comment\n{W} {H}\n255\n{ascii_pixels}\n".encode()
     yield "picture.pgm", f"P5\n{W} {H}\n255\n".encode() + image.convert("L").tobytes()
     yield "picture.pbm", f"P4\n{W} {H}\n".encode() + bytes([0b10100000, 0b01010000, 0b11100000])
+
+
+def hostile_pictures():
+    # The shapes that cost a reader far more than their size, shrunk to seeds: text and
+    # profile chunks beyond their allowance, headers that claim too many pixels, and the
+    # starts of endless streams.
+    yield "bomb_ztxt.png", hostile_pngs.ztxt_bomb(chunks=300, inflated=8_000)
+    yield "bomb_itxt.png", hostile_pngs.itxt_bomb(chunks=3, inflated=600_000)
+    yield "bomb_text.png", hostile_pngs.picture(16, 16, b"".join(
+        hostile_pngs.chunk(b"tEXt", b"Comment\0" + bytes([65 + n % 26]) * 10) for n in range(300)))
+    yield "bomb_iccp.png", hostile_pngs.iccp_bomb(inflated=5_000_000)
+    yield "bomb_flat.png", hostile_pngs.flat_bomb(20000, 20000, whole=False)
+    yield "png_signature_zeros.png", hostile_pngs.SIGNATURE + bytes(4096)
+    yield "bitmap_zeros.bmp", b"BM" + bytes(4096)
+    yield "bomb_rle8.bmp", hostile_pngs.rle8_bomb()
+    yield "jpeg_huge.jpg", (b"\xff\xd8\xff\xc0\x00\x11\x08\xff\xff\xff\xff\x03" +
+                            bytes(9) + b"\xff\xd9")
 
 
 # Messages --------------------------------------------------------------------------
@@ -287,7 +308,7 @@ def pixel_paths_seeds(rng):
 
 def main():
     rng = random.Random(1)
-    for name, data in list(bitmaps()) + list(other_pictures()):
+    for name, data in list(bitmaps()) + list(other_pictures()) + list(hostile_pictures()):
         write("picture_load", name, data)
     for name, data in pixel_paths_seeds(random.Random(2)):
         write("pixel_paths", name, data)

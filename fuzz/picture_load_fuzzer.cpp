@@ -10,6 +10,9 @@
 // allocating and filling it on every run would slow fuzzing down a hundredfold. Their
 // headers still go through the same checks; only the large allocation is skipped.
 //
+// The bounds checked before any reader runs (picture_limits.h) see every input too: what
+// they hand on is never longer than the input and keeps its first bytes.
+//
 // Checks: a load gives either a carrier of a size that a carrier may have, or an error
 // text, never both or neither. A bitmap that loads writes back as a 24-bit bitmap that
 // reads as the same pixels, and loads the same pixels a second time (a pixel left
@@ -18,13 +21,16 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "bitmap/bitmap_format.h"
 #include "bitmap/bitmap_layout.h"
 #include "files/picture_file.h"
+#include "files/picture_limits.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -52,6 +58,15 @@ std::int64_t DeclaredPixels(std::span<const std::uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
+    std::vector<std::uint8_t> trimmed;
+    const auto bounded = zarventa::BoundedPictureBytes(bytes, trimmed);
+    Check(!bounded || (bounded.value->size() <= size &&
+                       std::equal(bounded.value->begin(),
+                                  bounded.value->begin() +
+                                      static_cast<std::ptrdiff_t>(std::min<std::size_t>(size, 33)),
+                                  bytes.begin())),
+          "the bounded bytes are the input's, at most shortened");
+    zarventa::RefusalOfStart(bytes);
     if (DeclaredPixels(bytes) > kLargestFuzzedPixels) {
         return 0;
     }

@@ -11,6 +11,8 @@ run_packages=(cmake g++ ninja-build qt6-base-dev libpng-dev librsvg2-bin)
 # CPack's dependency list comes from dpkg-shlibdeps (dpkg-dev), which it runs on the
 # programs that file(1) finds.
 package_packages=(dpkg-dev file)
+# zlib (zlib1g-dev) measures a PNG's compressed text before any reader inflates it.
+run_packages+=(zlib1g-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3-pil
     xvfb x11-utils clang libclang-rt-14-dev clang-tidy clang-format fonts-dejavu-core time desktop-file-utils
     lintian appstream man-db bash-completion python3 python3-xlib bubblewrap dbus-daemon ccache

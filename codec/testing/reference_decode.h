@@ -16,8 +16,10 @@
 
 namespace zarventa::testing {
 
-// The message up to its "***", or nothing when a reading is no symbol or no "***"
-// comes before the walk reads nothing new.
+// The message up to its "***", or nothing when the walk meets a pixel that no Encode
+// leaves behind (a reading without a symbol, or a smallest channel shared with another:
+// the embedding makes the carrying channel strictly the smallest) or no "***" comes
+// before the walk reads nothing new.
 inline std::optional<std::u16string> ReferenceDecode(const CarrierImage& carrier, double step) {
     const PixelGrid grid(carrier);
     const float count = grid.PixelCount();
@@ -27,7 +29,12 @@ inline std::optional<std::u16string> ReferenceDecode(const CarrierImage& carrier
     int asterisks = 0;
     for (std::uint64_t read = 0; read < limit; ++read) {
         position = PixelGrid::NextPosition(position, step, count);
-        const double reading = ReadCodeValue(grid.ReadChannelsAtIndex(position));
+        const Channels channels = grid.ReadChannelsAtIndex(position);
+        const CarryingChoice carrying = CarryingChannel(channels);
+        if (carrying.m >= carrying.p || carrying.m >= carrying.q) {
+            return std::nullopt;
+        }
+        const double reading = ReadCodeValue(channels);
         if (reading == LineBreakCodeValue()) {
             text += kLineBreak;
             asterisks = 0;

@@ -151,7 +151,8 @@ class CliScripting(unittest.TestCase):
         tab = self.encoded(b"tab\there\x7f.bmp", b"salut")
         run = self.cli(b"search", b"--json", latin1, tab)
         self.assertIn(run.returncode, (0, 3), run.stderr)
-        pictures = json.loads(run.stdout)
+        # One object a line, as decode --json writes.
+        pictures = [json.loads(line) for line in run.stdout.splitlines()]
         self.assertEqual([p["file"].encode("utf-8", "surrogateescape") for p in pictures],
                          [latin1, tab])
 

@@ -48,8 +48,15 @@ TEST_F(CliSearch, FindsTheMessageAndAKeywordThatDecodesIt) {
     ASSERT_EQ(Cli({"encode", "--key", "Wq8e$r", "--message", message, clean_, hidden}).status, 0);
 
     const CliRun search = Cli({"search", "--json", clean_, hidden});
-    EXPECT_EQ(search.status, 3) << "the clean picture holds no message";
-    const QJsonArray pictures = QJsonDocument::fromJson(search.out).array();
+    EXPECT_EQ(search.status, 3) << "the clean picture holds no written message";
+    // One JSON object a line, as decode --json writes.
+    QJsonArray pictures;
+    for (const QByteArray& line : search.out.trimmed().split('\n')) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        pictures.append(document.object());
+    }
     ASSERT_EQ(pictures.size(), 2) << search.out.toStdString();
     EXPECT_TRUE(pictures[0].toObject()["candidates"].toArray().isEmpty());
     const QJsonArray candidates = pictures[1].toObject()["candidates"].toArray();
@@ -65,8 +72,26 @@ TEST_F(CliSearch, FindsTheMessageAndAKeywordThatDecodesIt) {
 
     const CliRun text = Cli({"search", hidden});
     EXPECT_EQ(text.status, 0);
+    EXPECT_TRUE(text.out.contains("1 written message")) << text.out.toStdString();
     EXPECT_TRUE(text.out.contains("1. step ")) << text.out.toStdString();
     EXPECT_TRUE(text.out.contains(message.toUtf8()));
+}
+
+TEST_F(CliSearch, AShortCodeOnNoiseIsListedAsCouldBeChanceAndNoneOnlyWithoutAnyReading) {
+    const QString noise = dir_.filePath("noise.bmp");
+    ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(60, 40, 8), noise));
+    const QString hidden = dir_.filePath("noise-hidden.bmp");
+    ASSERT_EQ(Cli({"encode", "--key", "Wq8e$r", "--message", "x7Q", noise, hidden}).status, 0);
+    const CliRun found = Cli({"search", hidden});
+    EXPECT_TRUE(found.out.contains("\"x7Q\"")) << found.out.toStdString();
+    EXPECT_FALSE(found.out.contains("No hidden message was found")) << found.out.toStdString();
+
+    // Grey: every smallest channel is shared, so no Encode wrote any pixel of it.
+    const QString grey = dir_.filePath("grey.bmp");
+    ASSERT_TRUE(SaveBitmap(CarrierImage(50, 30, ColourOf(0x33, 0x33, 0x33)), grey));
+    const CliRun none = Cli({"search", grey});
+    EXPECT_EQ(none.status, 3);
+    EXPECT_TRUE(none.out.contains("No hidden message was found")) << none.out.toStdString();
 }
 
 TEST_F(CliSearch, RefusesWhatItCannotSearch) {

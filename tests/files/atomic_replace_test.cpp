@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 
 #include "codec/testing/noisy_carrier.h"
 #include "files/bitmap_save.h"
+#include "files/part_file_cleanup.h"
 #include "files/picture_file.h"
 
 namespace zarventa {
@@ -145,6 +147,88 @@ TEST_F(AtomicReplaceTest, ALinkIsFollowedToItsFileAndStaysALink) {
     const FileOutcome done = ReplaceWith(Path("dangling.bmp"), "x");
     EXPECT_EQ(done.error, "the file cannot be written: it is a link to a file that does not exist");
     EXPECT_FALSE(std::filesystem::exists(Path("nowhere.bmp")));
+}
+
+// The kernel's rule for links in shared folders, whatever the system's setting: a link
+// in a sticky, world-writable folder is followed only when it is ours or the folder
+// owner's. As root, so that the link can belong to somebody else.
+TEST_F(AtomicReplaceTest, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "needs root and the user nobody";
+    }
+    Write(Path("victim"), "a third user's file");
+    struct Case {
+        mode_t folderMode;
+        bool othersLink;
+        bool followed;
+    };
+    const Case cases[] = {
+        {01777, true, false},  // /tmp and a planted link
+        {01777, false, true},  // /tmp and our own link
+        {00777, true, true},   // world-writable without the sticky bit: no protection
+        {01755, true, true},   // sticky, but only its owner writes in it
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << test.folderMode << " " << test.othersLink);
+        std::filesystem::remove_all(Path("shared"));
+        std::filesystem::create_directory(Path("shared"));
+        ASSERT_EQ(::chmod(Path("shared").c_str(), test.folderMode), 0);
+        ASSERT_EQ(::symlink(Path("victim").c_str(), Path("shared/out.bmp").c_str()), 0);
+        if (test.othersLink) {
+            ASSERT_EQ(::lchown(Path("shared/out.bmp").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        Write(Path("victim"), "a third user's file");
+        const FileOutcome done = ReplaceWith(Path("shared/out.bmp"), "new");
+        EXPECT_EQ(static_cast<bool>(done), test.followed) << done.error;
+        EXPECT_EQ(Read(Path("victim")), test.followed ? "new" : "a third user's file");
+        EXPECT_TRUE(std::filesystem::is_symlink(Path("shared/out.bmp")));
+        if (!test.followed) {
+            EXPECT_EQ(done.error,
+                      "the file cannot be written: it is a link that another user made in a "
+                      "shared folder (one with the sticky bit, as /tmp), which Zarventa does not "
+                      "follow");
+        }
+    }
+}
+
+// While it is written, the new file has no name (where the file system allows it), so
+// that a killed save leaves nothing; it gets one only to be renamed.
+TEST_F(AtomicReplaceTest, TheNewFileHasNoNameUntilItIsCommitted) {
+    Write(Path("picture.bmp"), "earlier");
+    FileResult<AtomicReplace> replace = AtomicReplace::Begin(Path("picture.bmp"));
+    ASSERT_TRUE(replace) << replace.error;
+    const std::string bytes = "later";
+    ASSERT_EQ(replace.value->Write(
+                  std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())),
+              0);
+    EXPECT_EQ(Names(), std::vector<std::string>{"picture.bmp"});
+    ASSERT_TRUE(replace.value->Commit());
+    EXPECT_EQ(Names(), std::vector<std::string>{"picture.bmp"});
+    EXPECT_EQ(Read(Path("picture.bmp")), "later");
+}
+
+// Where a new file must have a name, SIGTERM (as SIGINT and SIGHUP) removes it before
+// the program ends as the signal says.
+TEST_F(AtomicReplaceTest, AnEndingSignalRemovesTheRememberedPartFile) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Write(Path(".saved.bmp.abcdefgh.part"), "half");
+        Write(Path(".other.part"), "not ours");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int folder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+            RememberPartFile(folder, ".saved.bmp.abcdefgh.part");
+            ::raise(signal);
+            ::_exit(0);  // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        EXPECT_EQ(Names(), std::vector<std::string>{".other.part"});
+        std::filesystem::remove(Path(".other.part"));
+    }
 }
 
 TEST_F(AtomicReplaceTest, TheReplacedFileKeepsItsOwnerGroupAndMode) {

@@ -166,7 +166,7 @@ TEST_F(FileReading, AHugePnmHeaderIsTooLargeRatherThanUnreadable) {
                   QByteArray(header) + QByteArray(64, '\0'));
         EXPECT_EQ(LoadPictureFile(Path("huge.ppm")).error,
                   std::string("the picture is too large: ") + size +
-                      " pixels, more than Zarventa can hold");
+                      " pixels, more than the 50,000,000 that Zarventa opens");
     }
 }
 

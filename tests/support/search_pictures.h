@@ -56,4 +56,36 @@ inline CarrierImage FlatAreasCarrier(std::int32_t width, std::int32_t height, un
     return carrier;
 }
 
+// A drawing: flat fields of a few colours (a sky blue, a sun yellow, a leaf green, a
+// white and a black that no Encode writes), with a soft band of shading, and no grain.
+inline CarrierImage GraphicCarrier(std::int32_t width, std::int32_t height, unsigned seed = 13) {
+    CarrierImage carrier(width, height, ColourOf(70, 130, 200));
+    std::mt19937 random(seed);
+    const Colour fields[] = {ColourOf(240, 200, 40), ColourOf(40, 150, 60), ColourOf(255, 255, 255),
+                             ColourOf(10, 10, 10)};
+    for (const Colour field : fields) {
+        std::uniform_int_distribution<std::int32_t> x(0, width - 1);
+        std::uniform_int_distribution<std::int32_t> y(0, height - 1);
+        const std::int32_t left = x(random);
+        const std::int32_t top = y(random);
+        const std::int32_t right = std::min(width, left + 1 + width / 3);
+        const std::int32_t bottom = std::min(height, top + 1 + height / 3);
+        for (std::int32_t row = top; row < bottom; ++row) {
+            for (std::int32_t column = left; column < right; ++column) {
+                carrier.SetColour(column, row, field);
+            }
+        }
+    }
+    for (std::int32_t row = 0; row < height; ++row) {
+        for (std::int32_t column = 0; column < width / 5; ++column) {
+            const auto shade =
+                static_cast<std::uint8_t>(60 + 150 * column / std::max(1, width / 5));
+            carrier.SetColour(column, row,
+                              ColourOf(shade, static_cast<std::uint8_t>(shade / 2 + 90),
+                                       static_cast<std::uint8_t>(255 - shade / 3)));
+        }
+    }
+    return carrier;
+}
+
 }  // namespace zarventa::testing

@@ -16,10 +16,6 @@ bool IsDocumentBreak(char16_t c) {
 
 namespace {
 
-int ClampedInt(std::size_t value) {
-    return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
-}
-
 // Walks the breaks between pieces in ascending order: is the next one at `at`?
 class PieceBreakWalk {
   public:

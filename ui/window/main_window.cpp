@@ -128,7 +128,9 @@ void MainWindow::BuildControls() {
     keywordBox_ =
         Place(new QLineEdit(QStringOf(kDefaultKeyword), client), "txtKey", layout::kKeywordBox);
     keywordBox_->setToolTip(
-        u"The keyword is no encryption: Function > Search Without Keyword finds a hidden message without it."_s);
+        u"The keyword is no encryption: Function > Search Without Keyword finds a hidden message "
+        "without it. It tells a written message from chance by its pixels and its text, except "
+        "in a picture of pure noise, where a short code could be chance."_s);
     messageLabel_ =
         Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
     messageBox_ = Place(new MessageBox(client), "rtbMsg", layout::kMessageBox);
@@ -229,6 +231,7 @@ void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
         return;
     }
     running_ = true;
+    unsavedBeforeRun_ = HasUnsavedChanges();
     AllowEditing(false);
     liveCheck_->Clear();
     host_->BeginRun();
@@ -307,17 +310,21 @@ void MainWindow::ClearMessage() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Unsaved changes of the picture are not thrown away without a question; during a
-    // run it offers Discard and Cancel only.
+    // run it offers Discard and Cancel only. A run's own half-written pixels cannot be
+    // saved anyway: during a run the question is asked only when the picture already
+    // held unsaved changes before it began, and otherwise closing ends the run at once.
     if (askingBeforeClosing_) {
         event->ignore();
         return;
     }
-    askingBeforeClosing_ = true;
-    const bool goOn = fileCommands_->AskBeforeThrowingAway();
-    askingBeforeClosing_ = false;
-    if (!goOn) {
-        event->ignore();
-        return;
+    if (!Running() || unsavedBeforeRun_) {
+        askingBeforeClosing_ = true;
+        const bool goOn = fileCommands_->AskBeforeThrowingAway();
+        askingBeforeClosing_ = false;
+        if (!goOn) {
+            event->ignore();
+            return;
+        }
     }
     // Closing ends the program at once. Keys already on their way to a menu can still
     // reach it after this, and a command that they chose would show its dialog without

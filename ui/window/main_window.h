@@ -103,6 +103,8 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     LiveMessageCheck* liveCheck_ = nullptr;  // a child of the message box
     // From the choice of Encode or Decode to the end of its run.
     bool running_ = false;
+    // The picture held unsaved changes when the running command began.
+    bool unsavedBeforeRun_ = false;
     // The question before closing is on screen: a second close waits for its answer.
     bool askingBeforeClosing_ = false;
 };

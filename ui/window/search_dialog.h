@@ -1,8 +1,10 @@
 #pragma once
 
 // Function > Search Without Keyword…: reads every walk of the picture on threads of its
-// own while the window goes on, shows the progress, and lists the likely messages with
-// the keyword found for each. Cancel, Escape and Ctrl+C stop the search.
+// own while the window goes on, shows the progress, and lists the readings that count as
+// written, then, greyed in a list of their own, the best that could be chance, each with
+// the keyword found for it. Cancel, Escape and Ctrl+C stop the search; once it has
+// ended, the button says Close.
 
 #include <QDialog>
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "codec/carrier_image.h"
 #include "commands/found_messages.h"
@@ -47,6 +50,9 @@ class SearchDialog final : public QDialog {
     void ShowResults();
     void UseSelected();
     void StopSearch();
+    void FillList(QListWidget* list, const std::vector<FoundMessage>& found, std::size_t most,
+                  bool greyed);
+    const FoundMessage* Selected() const;
 
     CarrierImage picture_;
     std::atomic<bool> cancel_{false};
@@ -58,7 +64,10 @@ class SearchDialog final : public QDialog {
     QLabel* status_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QListWidget* list_ = nullptr;
+    QListWidget* chanceList_ = nullptr;
+    QListWidget* lastChosenList_ = nullptr;
     QPushButton* use_ = nullptr;
+    QPushButton* close_ = nullptr;
     QTimer* poll_ = nullptr;
     std::optional<SearchChoice> chosen_;
     bool resultsShown_ = false;

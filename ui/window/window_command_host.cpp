@@ -28,10 +28,6 @@ namespace {
 // hand-over of events.
 constexpr qint64 kCommandShareOfRefresh = 10;
 
-int ClampedInt(std::size_t value) {
-    return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
 WindowCommandHost::WindowCommandHost(HostWidgets widgets, PictureDocument& picture,

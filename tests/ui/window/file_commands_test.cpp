@@ -3,8 +3,11 @@
 
 #include "ui/window/file_commands.h"
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -316,6 +319,36 @@ TEST_F(FileCommandsTest, SaveBeforeAnyOpenAsksAndWritesTheBlankPictureThenSavesT
     Action("mnuSave")->trigger();
     EXPECT_EQ(DialogsAsked(), 1u);
     EXPECT_EQ(Contents(path), BitmapBytes(window->Picture().Carrier()));
+}
+
+// As root, a link that another user planted in a sticky, world-writable folder would make
+// Save As replace a third user's file: it is refused with a message that says so.
+TEST_F(FileCommandsTest, SaveAsRefusesALinkThatAnotherUserPlantedInASharedFolder) {
+    const passwd* nobody = ::getpwnam("nobody");
+    const passwd* daemon = ::getpwnam("daemon");
+    if (::geteuid() != 0 || nobody == nullptr || daemon == nullptr) {
+        GTEST_SKIP() << "needs root and the users nobody and daemon";
+    }
+    const QString shared = PathOf(u"shared"_s);
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = PathOf(u"victim.bmp"_s);
+    WriteFile(victim, "another user's file");
+    ASSERT_EQ(::chown(QFile::encodeName(victim).constData(), daemon->pw_uid, daemon->pw_gid), 0);
+    const QString link = shared + u"/planted.bmp"_s;
+    ASSERT_TRUE(QFile::link(victim, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+
+    window->ShowPicture(testing::NoisyCarrier(8, 8, 6));
+    platform.messageDialogs.answers = {true};  // replace the existing file: yes
+    Choose("mnuSaveAs", link);
+    EXPECT_EQ(Contents(victim), QByteArray("another user's file"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(window->Files().PicturePath().isEmpty());
+    ASSERT_EQ(platform.messageDialogs.shown.size(), 1u);
+    EXPECT_TRUE(
+        platform.messageDialogs.shown[0].text.contains(u"another user made in a shared folder"))
+        << platform.messageDialogs.shown[0].text.toStdString();
 }
 
 TEST_F(FileCommandsTest, SaveAsCancelledWritesNothingAndTheNextSaveAsksToo) {

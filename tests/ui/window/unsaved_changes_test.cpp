@@ -6,7 +6,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <array>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "codec/testing/noisy_carrier.h"
 #include "commands/dialog_texts.h"
@@ -197,39 +200,105 @@ TEST_F(UnsavedChangesTest, ASaveThatIsCancelledOrFailsGoesNoFurther) {
     EXPECT_TRUE(window->Picture().HasChanges());
 }
 
-TEST_F(UnsavedChangesTest, DuringARunDiscardEndsAtOnceAndCancelLetsTheRunFinish) {
-    window->Host().ReplaceMessage(u"a message long enough to be ended halfway");
+// Where closing during a run came, and the event loop's exit code when the program quit.
+struct CloseDuringRun {
+    int closedAt = 0;
+    int exitCode = -1;
+};
+
+enum class BeforeRun { kNothingChanged, kChangesSaved, kChangesUnsaved };
+
+class ClosingDuringARun : public UnsavedChangesTest,
+                          public ::testing::WithParamInterface<std::pair<BeforeRun, Place>> {
+  protected:
+    void Prepare(BeforeRun before) {
+        if (before != BeforeRun::kNothingChanged) {
+            OpenAndEncode();
+        }
+        if (before == BeforeRun::kChangesSaved) {
+            Action("mnuSave")->trigger();
+            ASSERT_FALSE(window->Picture().HasChanges());
+        }
+        window->Host().ReplaceMessage(u"a message long enough to be ended halfway");
+    }
+
+    // Chooses Exit or closes the window at the fifth yield of an Encode, and runs the
+    // event loop until the run has ended or, when expected, the program has quit.
+    CloseDuringRun EncodeAndClose(Place place, bool expectQuit) {
+        CloseDuringRun outcome;
+        platform.eventYield.processed = 0;
+        platform.eventYield.beforeEvents = [&](int yield) {
+            if (yield == 5) {
+                outcome.closedAt = yield;
+                Act(place);
+            }
+        };
+        QMetaObject::invokeMethod(Action("mnuEncode"), &QAction::trigger, Qt::QueuedConnection);
+        if (expectQuit) {
+            outcome.exitCode = QApplication::exec();
+        } else {
+            QApplication::processEvents();
+        }
+        platform.eventYield.beforeEvents = nullptr;
+        return outcome;
+    }
+};
+
+TEST_P(ClosingDuringARun, EndsAtOnceUnlessChangesWereUnsavedBeforeTheRun) {
+    const auto [before, place] = GetParam();
+    Prepare(before);
+    const QByteArray saved = Contents(carrierPath);
+
+    if (before != BeforeRun::kChangesUnsaved) {
+        const CloseDuringRun outcome = EncodeAndClose(place, true);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.closedAt, 5);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(platform.eventYield.processed, 5) << "no symbol after closing";
+        EXPECT_TRUE(platform.messageDialogs.unsavedAsked.empty());
+        EXPECT_TRUE(platform.messageDialogs.shown.empty());
+        EXPECT_EQ(Contents(carrierPath), saved);
+        return;
+    }
+    // The changes made before the run are asked about: Cancel lets the run finish,
+    // Discard ends it at once.
     for (const Answer answer : {Answer::kCancel, Answer::kDiscard}) {
         SCOPED_TRACE(static_cast<int>(answer));
         platform.messageDialogs.unsavedAnswers = {answer};
         platform.messageDialogs.unsavedAsked.clear();
         platform.messageDialogs.shown.clear();
-        int closedAt = 0;
-        platform.eventYield.processed = 0;
-        platform.eventYield.beforeEvents = [&](int yield) {
-            if (yield == 5) {
-                closedAt = yield;
-                QMetaObject::invokeMethod(window.get(), &QWidget::close, Qt::QueuedConnection);
-            }
-        };
-        QMetaObject::invokeMethod(Action("mnuEncode"), &QAction::trigger, Qt::QueuedConnection);
+        const CloseDuringRun outcome = EncodeAndClose(place, answer == Answer::kDiscard);
+        EXPECT_EQ(outcome.closedAt, 5);
+        ASSERT_EQ(platform.messageDialogs.unsavedAsked.size(), 1u);
+        EXPECT_FALSE(platform.messageDialogs.unsavedAsked[0].saveOffered);
+        EXPECT_TRUE(platform.fileDialogs.asked.empty());
         if (answer == Answer::kCancel) {
-            // The run goes on to its end; the window stays.
-            QApplication::processEvents();
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(DialogTexts(), std::vector{kEncodingComplete});
         } else {
-            EXPECT_EQ(QApplication::exec(), 0);
+            EXPECT_EQ(outcome.exitCode, 0);
             EXPECT_FALSE(window->isVisible());
             EXPECT_EQ(platform.eventYield.processed, 5) << "no symbol after Discard";
             EXPECT_TRUE(platform.messageDialogs.shown.empty());
         }
-        EXPECT_EQ(closedAt, 5);
-        ASSERT_EQ(platform.messageDialogs.unsavedAsked.size(), 1u);
-        EXPECT_FALSE(platform.messageDialogs.unsavedAsked[0].saveOffered);
-        EXPECT_TRUE(platform.fileDialogs.asked.empty());
+        EXPECT_EQ(Contents(carrierPath), saved);
     }
 }
+
+std::string ClosingCaseName(const ::testing::TestParamInfo<std::pair<BeforeRun, Place>>& info) {
+    static constexpr std::array kBefore{"NothingChanged", "ChangesSaved", "ChangesUnsaved"};
+    return std::string(kBefore[static_cast<std::size_t>(info.param.first)]) +
+           (info.param.second == Place::kExit ? "Exit" : "Close");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStateAndWay, ClosingDuringARun,
+                         ::testing::Values(std::pair{BeforeRun::kNothingChanged, Place::kExit},
+                                           std::pair{BeforeRun::kNothingChanged, Place::kClose},
+                                           std::pair{BeforeRun::kChangesSaved, Place::kExit},
+                                           std::pair{BeforeRun::kChangesSaved, Place::kClose},
+                                           std::pair{BeforeRun::kChangesUnsaved, Place::kExit},
+                                           std::pair{BeforeRun::kChangesUnsaved, Place::kClose}),
+                         ClosingCaseName);
 
 // Revert in the picture window gives back every colour as opened or last saved.
 TEST_F(UnsavedChangesTest, RevertRestoresThePictureAfterACompleteOrACancelledEncode) {
