@@ -8,12 +8,12 @@
 namespace zarventa {
 namespace {
 
-std::uint32_t BigEndianAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+std::uint32_t ChunkLengthAt(std::span<const std::uint8_t> bytes, std::size_t at) {
     return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
            (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
 }
 
-bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view start) {
+bool FileStartsWith(std::span<const std::uint8_t> bytes, std::string_view start) {
     return bytes.size() >= start.size() &&
            std::memcmp(bytes.data(), start.data(), start.size()) == 0;
 }
@@ -37,7 +37,7 @@ PictureLosses PngLosses(std::span<const std::uint8_t> png) {
                                                  "tRNS", "bKGD", "pHYs"};
     std::size_t at = 8;
     while (png.size() - at >= 12) {
-        const std::uint32_t length = BigEndianAt(png, at);
+        const std::uint32_t length = ChunkLengthAt(png, at);
         const std::string_view type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
         if (type == "IEND") {
             break;
@@ -76,10 +76,10 @@ PictureLosses JpegLosses(std::span<const std::uint8_t> jpeg) {
         constexpr std::uint8_t kApp2 = 0xe2;
         constexpr std::uint8_t kApp15 = 0xef;
         constexpr std::uint8_t kComment = 0xfe;
-        if (marker == kApp2 && StartsWith(data, std::string_view("ICC_PROFILE\0", 12))) {
+        if (marker == kApp2 && FileStartsWith(data, std::string_view("ICC_PROFILE\0", 12))) {
             losses.colourSpace = true;
         } else if ((marker >= kApp0 && marker <= kApp15 &&
-                    !(marker == kApp0 && StartsWith(data, std::string_view("JFIF\0", 5)))) ||
+                    !(marker == kApp0 && FileStartsWith(data, std::string_view("JFIF\0", 5)))) ||
                    marker == kComment) {
             losses.metadata = true;
         }
@@ -126,10 +126,10 @@ PictureLosses PnmLosses(std::span<const std::uint8_t> pnm) {
 }  // namespace
 
 PictureLosses LossesOnSaving(std::span<const std::uint8_t> file) {
-    if (StartsWith(file, "\x89PNG\r\n\x1a\n")) {
+    if (FileStartsWith(file, "\x89PNG\r\n\x1a\n")) {
         return PngLosses(file);
     }
-    if (StartsWith(file, "\xff\xd8")) {
+    if (FileStartsWith(file, "\xff\xd8")) {
         return JpegLosses(file);
     }
     if (file.size() >= 2 && file[0] == 'P' && file[1] >= '1' && file[1] <= '6') {
