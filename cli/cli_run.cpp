@@ -128,7 +128,7 @@ OrFailure<PicturePixels> OpenPixels(const std::string& path, PixelsFor purpose,
                     {kFileError, "cannot read the picture from standard input: " + loaded.error,
                      loaded.error}};
         }
-        return {PicturePixels(std::move(loaded.value->carrier))};
+        return {PicturePixels(std::move(loaded.value->carrier), loaded.value->losses)};
     }
     FileResult<PicturePixels> opened = OpenPicturePixels(
         path, streams.wholePictures ? PixelsFor::kWhole : purpose, streams.otherFormats);
@@ -337,7 +337,15 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
     if (outcome != EncodeOutcome::kComplete) {
         return {kRefused, EncodeUtf8(dialogText)};
     }
-    return SaveOutput(*input.value->Loaded(), arguments.output, *format.value, streams);
+    Failure saved = SaveOutput(*input.value->Loaded(), arguments.output, *format.value, streams);
+    if (saved.status == kSuccess) {
+        // Said once, beside the output and never in it.
+        if (const std::string drops = SavingDropsText(input.value->Losses()); !drops.empty()) {
+            std::fprintf(streams.err, "zarventa-cli: %s: %s\n", Named(arguments.output).c_str(),
+                         drops.c_str());
+        }
+    }
+    return saved;
 }
 
 InputResult NotFound(InputStatus status, std::string reason, const std::string& input,

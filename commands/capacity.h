@@ -18,7 +18,8 @@ struct SymbolCapacity {
 };
 
 // Refuses a keyword exactly as Encode refuses it: one without a step, and one whose walk
-// leaves the picture before even an empty message and its terminator are hidden.
+// leaves the picture before even an empty message and its terminator are hidden. A
+// picture too small for the terminator holds 0 symbols.
 SymbolCapacity MessageCapacity(std::u16string_view keyword, const PixelAccess& carrier);
 
 }  // namespace zarventa

@@ -9,6 +9,7 @@
 #include "bitmap/bitmap_layout.h"
 #include "bitmap/bitmap_refusal.h"
 #include "files/carrier_qimage.h"
+#include "files/png_libpng_reader.h"
 #include "files/pnm_size.h"
 #include "files/qt_file_name.h"
 #include "files/qt_picture_formats.h"
@@ -61,7 +62,7 @@ Load FromBitmapRead(BitmapReadResult read) {
     if (!read.carrier) {
         return Refuse(std::move(read.error));
     }
-    return {LoadedPicture{std::move(*read.carrier), true}, {}};
+    return {LoadedPicture{std::move(*read.carrier), true, {}, false}, {}};
 }
 
 Load ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
@@ -88,6 +89,18 @@ QImage ComposedOntoWhite(const QImage& image) {
         }
     }
     return composed;
+}
+
+// The picture's colours as a carrier, a transparent one composed onto white.
+Load FromImage(QImage image) {
+    if (image.hasAlphaChannel()) {
+        image = ComposedOntoWhite(image);
+    }
+    std::optional<CarrierImage> carrier = CarrierFromImage(image);
+    if (!carrier) {
+        return Refuse(TooLargePicture(image.width(), image.height()));
+    }
+    return {LoadedPicture{std::move(*carrier), false, {}, false}, {}};
 }
 
 Load ReadOtherPicture(std::span<const std::uint8_t> bytes) {
@@ -121,10 +134,21 @@ Load ReadOtherPicture(std::span<const std::uint8_t> bytes) {
         return Refuse(Damaged());
     }
     if (!size.isValid() || size.isEmpty()) {
+        if (PngLacksImageData(bytes)) {
+            return Refuse("the picture cannot be decoded: the PNG holds no image data");
+        }
         return Refuse("the picture cannot be decoded: its size cannot be read");
     }
     if (!CarrierImage::SizeFits(size.width(), size.height())) {
         return Refuse(TooLargePicture(size.width(), size.height()));
+    }
+    const bool png = reader.format().toLower() == "png";
+    if (png && QtMisreadsPng(bytes)) {
+        FileResult<QImage> read = ReadPngWithLibpng(bytes);
+        if (!read) {
+            return Refuse(Damaged());
+        }
+        return FromImage(Transformed(*read.value, PngExifTransformation(bytes)));
     }
     QImage image;
     const bool read = reader.read(&image);
@@ -135,14 +159,11 @@ Load ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     if (!read) {
         return Refuse("the picture cannot be decoded: " + reader.errorString().toStdString());
     }
-    if (image.hasAlphaChannel()) {
-        image = ComposedOntoWhite(image);
+    // Qt 6.4's PNG reader leaves a PNG's eXIf orientation unapplied.
+    if (png && reader.transformation() == QImageIOHandler::TransformationNone) {
+        image = Transformed(image, PngExifTransformation(bytes));
     }
-    std::optional<CarrierImage> carrier = CarrierFromImage(image);
-    if (!carrier) {
-        return Refuse(TooLargePicture(image.width(), image.height()));
-    }
-    return {LoadedPicture{std::move(*carrier), false}, {}};
+    return FromImage(std::move(image));
 }
 
 }  // namespace
@@ -164,7 +185,12 @@ Load LoadPictureFromBytes(std::span<const std::uint8_t> bytes) {
         if (IsBitmapSignature(bytes)) {
             return ReadBitmapBytes(bytes);
         }
-        return ReadOtherPicture(bytes);
+        Load loaded = ReadOtherPicture(bytes);
+        if (loaded) {
+            loaded.value->losses = LossesOnSaving(bytes);
+            loaded.value->isPng = HasPngSignature(bytes);
+        }
+        return loaded;
     } catch (const std::bad_alloc&) {
         return Refuse(NotEnoughMemoryText());
     }
@@ -178,13 +204,14 @@ Load LoadPictureFromBytes(const QByteArray& bytes) {
 
 QString OtherPicturesFilter() {
     const QList<QByteArray> supported = QImageReader::supportedImageFormats();
-    QStringList patterns;
+    // Bitmaps are pictures too: the filter of every picture lists them first.
+    QStringList patterns{QStringLiteral("*.bmp")};
     for (const OtherFormat& other : kOtherFormats) {
         if (supported.contains(QByteArray(other.name))) {
             patterns << QString::fromLatin1(other.patterns);
         }
     }
-    if (patterns.isEmpty()) {
+    if (patterns.size() == 1) {
         return {};
     }
     return QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' ')));

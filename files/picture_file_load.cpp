@@ -59,7 +59,7 @@ Load FromBitmapRead(BitmapReadResult read) {
     if (!read.carrier) {
         return Refuse(std::move(read.error));
     }
-    return {LoadedPicture{std::move(*read.carrier), true}, {}};
+    return {LoadedPicture{std::move(*read.carrier), true, {}, false}, {}};
 }
 
 Load ReadOtherPicture(std::span<const std::uint8_t> bytes, const OtherFormatsSource& other) {
@@ -78,7 +78,9 @@ Load ReadOtherPicture(std::span<const std::uint8_t> bytes, const OtherFormatsSou
     if (!read) {
         return Refuse(std::move(read.error));
     }
-    return {LoadedPicture{std::move(*read.value), false}, {}};
+    return {
+        LoadedPicture{std::move(*read.value), false, LossesOnSaving(bytes), HasPngSignature(bytes)},
+        {}};
 }
 
 // Whether the file is still the one whose size and time were taken when it was opened.
@@ -187,6 +189,10 @@ std::string TooLargeFileText() {
 
 std::string NotEnoughMemoryText() {
     return "there is not enough memory to open the picture";
+}
+
+bool HasPngSignature(std::span<const std::uint8_t> start) {
+    return HasSignature(start, kOtherSignatures[0]);
 }
 
 bool MayBeAPicture(std::span<const std::uint8_t> start) {

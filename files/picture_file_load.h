@@ -11,6 +11,7 @@
 #include "codec/carrier_image.h"
 #include "files/file_result.h"
 #include "files/other_picture_formats.h"
+#include "files/picture_losses.h"
 #include "files/posix_file.h"
 
 namespace zarventa {
@@ -25,6 +26,8 @@ inline constexpr std::int64_t kLargestPictureFileBytes =
 struct LoadedPicture {
     CarrierImage carrier;
     bool isBitmap = false;  // recognised by its content, whatever its name
+    PictureLosses losses;   // what the file held that saving drops
+    bool isPng = false;     // a PNG, which a PNG save keeps whole but for `losses`
 };
 
 // Opens the file by the bytes of its name; with FileKinds::kRegularOnly, FIFOs and
@@ -44,6 +47,9 @@ FileResult<LoadedPicture> LoadPictureBytes(std::span<const std::uint8_t> bytes,
 // Whether a file's first bytes are those of a picture that can be opened: a bitmap, PNG,
 // JPEG or PBM/PGM/PPM.
 bool MayBeAPicture(std::span<const std::uint8_t> start);
+
+// Whether the bytes start with a PNG's signature.
+bool HasPngSignature(std::span<const std::uint8_t> start);
 
 std::string NotAPictureText();
 std::string TooLargeFileText();

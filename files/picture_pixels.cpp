@@ -16,7 +16,7 @@ Opened FromLoaded(FileResult<LoadedPicture> loaded) {
     if (!loaded) {
         return Opened::Failed(std::move(loaded.error));
     }
-    return {PicturePixels(std::move(loaded.value->carrier)), {}};
+    return {PicturePixels(std::move(loaded.value->carrier), loaded.value->losses), {}};
 }
 
 }  // namespace

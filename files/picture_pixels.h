@@ -13,12 +13,14 @@
 #include "codec/carrier_image.h"
 #include "files/file_result.h"
 #include "files/other_picture_formats.h"
+#include "files/picture_losses.h"
 
 namespace zarventa {
 
 class PicturePixels {
   public:
-    explicit PicturePixels(CarrierImage carrier) : pixels_(std::move(carrier)) {}
+    explicit PicturePixels(CarrierImage carrier, PictureLosses losses = {})
+        : pixels_(std::move(carrier)), losses_(losses) {}
     explicit PicturePixels(BitmapPixelFile file) : pixels_(std::move(file)) {}
 
     PixelAccess& Pixels();
@@ -28,9 +30,12 @@ class PicturePixels {
     const BitmapPixelFile* File() const { return std::get_if<BitmapPixelFile>(&pixels_); }
     // Why a pixel could not be read from the file, once one could not.
     std::optional<std::string> Failure() const;
+    // What the loaded picture's file held that saving drops.
+    const PictureLosses& Losses() const { return losses_; }
 
   private:
     std::variant<CarrierImage, BitmapPixelFile> pixels_;
+    PictureLosses losses_;
 };
 
 enum class PixelsFor {

@@ -44,12 +44,19 @@ int main(int argc, char** argv) {
             break;
     }
 
-    // Qt sees only the program's name: the picture's name is never taken for one of
-    // Qt's own options (such as -style), whatever it is.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    // Qt sees the program's name and only the options that were recognised as its own:
+    // the picture's name is never taken for one of them, whatever it is.
+    std::vector<std::string> qtWords{argv[0]};
+    qtWords.insert(qtWords.end(), parsed.qtOptions.begin(), parsed.qtOptions.end());
+    std::vector<char*> qtArgv;
+    qtArgv.reserve(qtWords.size() + 1);
+    for (std::string& word : qtWords) {
+        qtArgv.push_back(word.data());
+    }
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtWords.size());
     std::optional<zarventa::DisplayGuard> noDisplay(std::in_place);
-    QApplication application(qtArgc, qtArgv);
+    QApplication application(qtArgc, qtArgv.data());
     noDisplay.reset();
     QApplication::setApplicationName(QStringLiteral("Zarventa"));
     QApplication::setWindowIcon(zarventa::AppIcon());

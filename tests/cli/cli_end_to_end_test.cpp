@@ -263,6 +263,36 @@ TEST_F(CliEndToEnd, CapacityCountsTheWalksPositionsInsideThePicture) {
     }
 }
 
+// A picture that held more than a carrier keeps: encode says once, on standard error,
+// what the written picture drops; a bitmap's encode says nothing of it.
+TEST_F(CliEndToEnd, EncodeSaysWhatTheOutputDrops) {
+    QImage transparent(20, 15, QImage::Format_ARGB32);
+    transparent.fill(qRgba(10, 200, 30, 128));
+    const QString input = Path(QStringLiteral("glass.png"));
+    ASSERT_TRUE(transparent.save(input, "PNG"));
+    const QString output = Path(QStringLiteral("out.png"));
+    const CliRun run = Cli({"encode", "--message", "Hi", input, output});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.toStdString(),
+              "zarventa-cli: " + output.toStdString() +
+                  ": the saved picture drops the transparency (it is composed onto white)\n");
+    const CliRun bitmap = Cli({"encode", "--message", "Hi", picture_, Path("out.bmp")});
+    EXPECT_EQ(bitmap.status, 0);
+    EXPECT_TRUE(bitmap.err.isEmpty()) << bitmap.err.toStdString();
+}
+
+// Fewer pixels than the terminator's three: nothing fits, which is a count, not Encode's
+// "Please shorten the message".
+TEST_F(CliEndToEnd, CapacityOfAPictureSmallerThanTheTerminatorIsZero) {
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}}) {
+        const QString tiny = Path(QStringLiteral("tiny%1x%2.bmp").arg(width).arg(height));
+        ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(width, height), tiny));
+        const CliRun capacity = Cli({"capacity", tiny});
+        EXPECT_EQ(capacity.status, 0) << capacity.err.toStdString();
+        EXPECT_EQ(capacity.out, "0\n") << width << "x" << height;
+    }
+}
+
 TEST_F(CliEndToEnd, HelpWarnsThatTheKeyOptionIsVisible) {
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -306,9 +306,9 @@ TEST_F(PictureFile, ThePipeOfADeviceIsReadToItsEnd) {
     EXPECT_EQ(load.error, "the file is not a picture that Zarventa can open");
 }
 
-TEST(OtherPicturesFilter, ListsTheFormatsQtReadsHere) {
+TEST(OtherPicturesFilter, ListsBitmapsAndTheFormatsQtReadsHere) {
     EXPECT_EQ(OtherPicturesFilter().toStdString(),
-              "Pictures (*.png *.jpg *.jpeg *.ppm *.pgm *.pbm)");
+              "Pictures (*.bmp *.png *.jpg *.jpeg *.ppm *.pgm *.pbm)");
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(InstallTest, TheDesktopEntryIsValidAndOpensEveryPictureThatOpenReads) {
     const QStringList mimeTypes = mimeLine->mid(9).split(u';', Qt::SkipEmptyParts);
     EXPECT_EQ(mimeTypes.front(), u"image/bmp");
     // Every file name pattern of Open's dialog, as the desktop's MIME database names it.
-    QString patterns = OtherPicturesFilter() + u" *.bmp"_s;
+    QString patterns = OtherPicturesFilter();
     patterns = patterns.mid(patterns.indexOf(u'(') + 1).remove(u')');
     const QMimeDatabase database;
     for (const QString& pattern : patterns.split(u' ', Qt::SkipEmptyParts)) {

@@ -56,6 +56,11 @@ description=$(field Description)
 expect_equal "Description's synopsis" "$(head -n1 <<<"$description")" \
     "hide a short text message in the pixels of a picture"
 (($(wc -l <<<"$description") >= 4)) || fail "no extended description"
+# Both saved formats are named: the description once said that only bitmaps are saved.
+grep -q 'Windows bitmaps or PNG' <<<"$(tr '\n' ' ' <<<"$description" | tr -s ' ')" ||
+    fail "the description does not say that pictures are saved as bitmaps or PNG"
+# libpng reads the PNG kinds that Qt's reader gets wrong.
+grep -qE "^libpng16-16 " <<<"${depends//, /$'\n'}" || fail "Depends has no libpng16-16"
 
 # Files: everything under /usr, owned by root, and each file where it belongs.
 listing=$(dpkg-deb --contents "$deb")

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTextCursor>
 #include <QToolTip>
 #include <algorithm>
@@ -37,14 +38,40 @@ QTextCharFormat MarkFormat(const QColor& background) {
     return format;
 }
 
-QString CounterToolTip(std::size_t symbols, const KeywordRoom& room,
+// Why the counter's characters are not the symbols: empty when they are the same.
+QString CounterDifference(const std::u16string& message, std::size_t symbols) {
+    if (message.size() == symbols) {
+        return {};
+    }
+    std::size_t lineBreaks = 0;
+    for (std::size_t at = message.find(u"\r\n"); at != std::u16string::npos;
+         at = message.find(u"\r\n", at + 2)) {
+        ++lineBreaks;
+    }
+    QStringList why;
+    if (lineBreaks > 0) {
+        why << u"a line break counts as two characters and is one symbol"_s;
+    }
+    if (const std::size_t left = message.size() - std::min(message.size(), symbols + lineBreaks);
+        left > 0) {
+        why << (left == 1
+                    ? u"1 character without a symbol (underlined) is left out"_s
+                    : u"%1 characters without a symbol (underlined) are left out"_s.arg(left));
+    }
+    return u"\nThe counter shows %1 characters: %2."_s.arg(message.size())
+        .arg(why.join(u", and "_s));
+}
+
+QString CounterToolTip(const std::u16string& message, std::size_t symbols, const KeywordRoom& room,
                        const std::optional<EncodeRefusal>& refusal, std::size_t marks) {
     QString tip = u"The message has "_s + Count(symbols, u"symbol"_s, u"symbols"_s);
     if (room.refusal) {
-        return tip + u"; the keyword cannot be used: "_s + QStringOf(room.refusal->text);
+        return tip + u"; the keyword cannot be used: "_s + QStringOf(room.refusal->text) +
+               CounterDifference(message, symbols);
     }
     const std::uint64_t fit = room.room.SymbolsThatFit();
     tip += u"; "_s + Count(fit, u"fits"_s, u"fit"_s) + u" with this keyword in this picture."_s;
+    tip += CounterDifference(message, symbols);
     if (refusal) {
         tip += u"\n"_s + QStringOf(refusal->text);
     }
@@ -149,7 +176,7 @@ void LiveMessageCheck::ShowCounter(const std::u16string& message, const MessageM
     const KeywordRoom& room = RoomNow();
     const auto refusal = EncodeRefusalFrom(room, message, marks, picture_.Carrier());
     ShowCounterWarning(refusal.has_value());
-    lengthCounter_.setToolTip(CounterToolTip(marks.symbols, room, refusal, marks.count));
+    lengthCounter_.setToolTip(CounterToolTip(message, marks.symbols, room, refusal, marks.count));
 }
 
 void LiveMessageCheck::ShowCounterWarning(bool refused) {

@@ -11,6 +11,7 @@
 #include "files/qt_conversions.h"
 #include "ui/access/contrast.h"
 #include "ui/access/focus_frame.h"
+#include "ui/picture/opaque_picture.h"
 #include "ui/picture/picture_document.h"
 #include "ui/picture/zoom_steps.h"
 
@@ -144,8 +145,6 @@ void PictureCanvas::paintEvent(QPaintEvent* /*event*/) {
     if (carrier.Width() == 0 || carrier.Height() == 0) {
         return;
     }
-    // No copy of the picture is made, whatever its size.
-    const QImage pixels = ImageViewOf(carrier);
     const QPoint origin = Origin();
     const QSize room = viewport()->size();
     const double scale = Scale();
@@ -162,7 +161,8 @@ void PictureCanvas::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1);
     const QRectF target(origin.x() + left * scale, origin.y() + top * scale, (right - left) * scale,
                         (bottom - top) * scale);
-    painter.drawImage(target, pixels, QRectF(left, top, right - left, bottom - top));
+    // No copy of the picture is made, whatever its size.
+    DrawCarrier(painter, target, carrier, QRectF(left, top, right - left, bottom - top));
     if (marking_) {
         PaintMarks(painter);
     }
@@ -212,6 +212,24 @@ void PictureCanvas::PaintMarks(QPainter& painter) const {
         return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     };
     const QRect inside(QPoint(0, 0), room);
+    // A mark's core grown around a pixel at the edge of the view would be cut there: it
+    // moves inward, whole and still on its pixel, as long as the pixel itself can be seen.
+    // (Its ring may then reach past the view's edge.)
+    const auto placed = [&](std::int32_t x, std::int32_t y) {
+        const QRect area = core(x, y);
+        const QPoint centre(Floor(origin.x() + (x + 0.5) * zoom_),
+                            Floor(origin.y() + (y + 0.5) * zoom_));
+        if (!inside.contains(centre)) {
+            return area;
+        }
+        const int dx = area.left() < 0                ? -area.left()
+                       : area.right() >= room.width() ? room.width() - 1 - area.right()
+                                                      : 0;
+        const int dy = area.top() < 0                   ? -area.top()
+                       : area.bottom() >= room.height() ? room.height() - 1 - area.bottom()
+                                                        : 0;
+        return area.translated(dx, dy);
+    };
     bool any = false;
     const auto fill = [&](const QRect& area, QRgb colour) {
         const QRect clipped = area & inside;
@@ -228,10 +246,10 @@ void PictureCanvas::PaintMarks(QPainter& painter) const {
         const QColor ringColour = ContrastRatio(Qt::black, under) >= ContrastRatio(Qt::white, under)
                                       ? QColor(Qt::black)
                                       : QColor(Qt::white);
-        fill(core(x, y).adjusted(-ring, -ring, ring, ring), ringColour.rgba());
+        fill(placed(x, y).adjusted(-ring, -ring, ring, ring), ringColour.rgba());
     });
     picture_.Changes().ForEachChangedPixel(
-        carrier, [&](std::int32_t x, std::int32_t y) { fill(core(x, y), mark.rgba()); });
+        carrier, [&](std::int32_t x, std::int32_t y) { fill(placed(x, y), mark.rgba()); });
     if (any) {
         overlay.setDevicePixelRatio(ratio);
         painter.resetTransform();

@@ -9,6 +9,7 @@
 
 #include "files/qt_conversions.h"
 #include "ui/access/focus_frame.h"
+#include "ui/picture/opaque_picture.h"
 #include "ui/picture/picture_document.h"
 
 namespace zarventa {
@@ -60,7 +61,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    painter.drawImage(event->rect(), ImageViewOf(carrier), event->rect());
+    DrawCarrier(painter, event->rect(), carrier, event->rect());
     if (hasFocus()) {
         PaintFocusFrame(painter, rect(), palette());
     }

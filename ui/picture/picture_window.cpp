@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -14,17 +15,14 @@
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_document.h"
 #include "ui/picture/picture_window_accessibility.h"
+#include "ui/picture/picture_window_placement.h"
 
 namespace zarventa {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-// The share of the screen that a large picture's window takes at first.
-constexpr double kScreenShare = 0.8;
 constexpr QSize kSmallestWindow{320, 240};
-// Between the main window and this one.
-constexpr int kGap = 8;
 // During a run the picture changes at every hand-over of events (about every 8 ms);
 // painting a large picture that often would take much of the run's time.
 constexpr int kRepaintIntervalMs = 200;
@@ -125,40 +123,20 @@ void PictureWindow::AddZoomKeys() {
 void PictureWindow::PlaceBeside(const QWidget& owner) {
     const CarrierImage& carrier = picture_.Carrier();
     const QScreen* screen = owner.screen();
-    const QSize available =
-        screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
-    const QSize room(static_cast<int>(available.width() * kScreenShare),
-                     static_cast<int>(available.height() * kScreenShare));
-    // The picture at 100 % with room for the switch and the figures, when that fits.
-    const QSize wanted(carrier.Width() + 12, carrier.Height() + 70);
-    resize(std::clamp(wanted.width(), kSmallestWindow.width(), room.width()),
-           std::clamp(wanted.height(), kSmallestWindow.height(), room.height()));
-    // The layout may need more than that; the window takes it as it is shown.
-    resize(size().expandedTo(minimumSizeHint()));
-    if (screen != nullptr) {
-        MoveBeside(owner, screen->availableGeometry());
-    }
-}
-
-// On the side of the main window with more room, so that it covers as little of the
-// main window as the screen allows: none when the screen has room beside it.
-void PictureWindow::MoveBeside(const QWidget& owner, const QRect& available) {
-    const QRect main = owner.frameGeometry();
+    const QRect available =
+        screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     // The frame that the window manager will add, taken to be the main window's.
+    const QRect main = owner.frameGeometry();
     const QSize frame = main.size() - owner.size();
-    const QSize outer = size() + frame;
-    const int roomRight = available.right() - main.right() - kGap;
-    const int roomLeft = main.left() - available.left() - kGap;
-    int x = 0;
-    if (roomRight >= outer.width() || roomRight >= roomLeft) {
-        x = std::min(main.right() + 1 + kGap, available.right() + 1 - outer.width());
-    } else {
-        x = std::max(main.left() - kGap - outer.width(), available.left());
+    // The picture at 100 % with room for the switch and the figures.
+    const QSize wanted(carrier.Width() + 12, carrier.Height() + 70);
+    const WindowPlacement place = PlacePictureWindow(
+        {available, main, frame, wanted, kSmallestWindow.expandedTo(minimumSizeHint())});
+    resize(place.size);
+    // A Wayland compositor places every window itself and ignores a move.
+    if (!QGuiApplication::platformName().startsWith(u"wayland"_s)) {
+        move(place.frameTopLeft);
     }
-    x = std::max(x, available.left());
-    const int y = std::clamp(main.top(), available.top(),
-                             std::max(available.top(), available.bottom() + 1 - outer.height()));
-    move(x, y);
 }
 
 void PictureWindow::showEvent(QShowEvent* event) {

@@ -40,7 +40,6 @@ class PictureWindow final : public QWidget {
 
     void AddZoomKeys();
     void PlaceBeside(const QWidget& owner);
-    void MoveBeside(const QWidget& owner, const QRect& available);
     void ShowFigures();
     void RepaintSoon();
     void Repaint();

@@ -87,6 +87,7 @@ void FileCommands::LoadAndShow(const QString& chosen) {
         return;
     }
     const bool isBitmap = loaded.value->isBitmap;
+    const std::string drops = SavingDropsText(loaded.value->losses);
     if (!window_.ShowPicture(std::move(loaded.value->carrier))) {
         return;
     }
@@ -94,7 +95,11 @@ void FileCommands::LoadAndShow(const QString& chosen) {
     // picture of another format, so then the next Save asks for a name.
     picturePath_ = isBitmap ? path : QString();
     openedNonBitmap_ = isBitmap ? QString() : path;
+    // A PNG is saved as PNG again, which keeps every pixel; a photo's name is not offered,
+    // so that its file is not replaced.
+    suggestedSuffix_ = loaded.value->isPng ? u"png"_s : u"bmp"_s;
     pictureFile_ = path;
+    savingDrops_ = QString::fromStdString(drops);
     window_.ReplaceMessage(u"");
 }
 
@@ -111,7 +116,7 @@ bool FileCommands::Save() {
         if (!openedNonBitmap_.isEmpty()) {
             const QFileInfo opened(openedNonBitmap_);
             request.initialDirectory = NearestExistingFolder(opened.absolutePath());
-            request.fileName = opened.completeBaseName() + u".bmp"_s;
+            request.fileName = opened.completeBaseName() + u'.' + suggestedSuffix_;
         }
         const QString chosen = fileDialogs_.Choose(window_.DialogParent(), request);
         if (chosen.isEmpty()) {
@@ -139,6 +144,13 @@ bool FileCommands::Save() {
     openedNonBitmap_.clear();
     pictureFile_ = target;
     window_.PictureSaved();
+    if (!savingDrops_.isEmpty()) {
+        // Said once for each picture opened, at its first save.
+        const QString text =
+            u"Zarventa saved \"%1\": %2."_s.arg(DisplayFileName(target), savingDrops_);
+        savingDrops_.clear();
+        messageDialogs_.Show(window_.DialogParent(), {text, {}, false});
+    }
     return true;
 }
 

@@ -57,8 +57,8 @@ class FileCommands {
   private:
     // Open after its dialog and the question.
     void LoadAndShow(const QString& chosen);
-    // The target that Save's dialog offers: the opened picture's name with the .bmp
-    // extension, when that picture was not a bitmap.
+    // The target that Save's dialog offers: the opened picture's name with the .png
+    // extension for a PNG, else .bmp, when that picture was not a bitmap.
     QString SuggestedSaveTarget() const;
     // The name that the save dialog gave, with ".bmp" added when it has no extension;
     // empty when that makes the name of an existing file that the user will not replace,
@@ -73,7 +73,11 @@ class FileCommands {
     QString picturePath_;
     // The file that a picture other than a bitmap was opened from.
     QString openedNonBitmap_;
+    // The extension of the name that Save's dialog offers for it.
+    QString suggestedSuffix_;
     QString pictureFile_;
+    // What the first save of the opened picture drops (SavingDropsText), until it is said.
+    QString savingDrops_;
 };
 
 }  // namespace zarventa

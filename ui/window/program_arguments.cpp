@@ -1,5 +1,8 @@
 #include "ui/window/program_arguments.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "commands/version.h"
 
 namespace zarventa {
@@ -10,6 +13,21 @@ ProgramArguments UsageError(std::string error) {
     result.action = ProgramArguments::Action::kUsageError;
     result.error = std::move(error);
     return result;
+}
+
+// Qt's standard options, handed to Qt as given (QApplication and QGuiApplication list
+// them): those that take a value, either as the next word or after "=", and the flags.
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "-style",         "-stylesheet", "-platform",        "-platformpluginpath",
+    "-platformtheme", "-plugin",     "-qwindowgeometry", "-geometry",
+    "-qwindowtitle",  "-title",      "-qwindowicon",     "-icon",
+    "-display",       "-session",
+};
+constexpr std::string_view kQtFlags[] = {"-reverse", "-widgetcount", "-nograb",
+                                         "-dograb",  "-sync",        "-testability"};
+
+bool Listed(std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
@@ -34,6 +52,9 @@ Options:
   --help     print this help and exit
   --version  print the version and exit
 
+Qt's standard options, such as -style NAME, -platform NAME and -reverse, are handed
+to Qt.
+
 zarventa-cli does the same work from the command line, without a display: see
 zarventa-cli --help.
 )";
@@ -46,7 +67,8 @@ std::string ProgramVersionText() {
 ProgramArguments ParseProgramArguments(std::span<const std::string> args) {
     ProgramArguments result;
     bool optionsEnded = false;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
         if (!isOption) {
             if (arg.empty()) {
@@ -63,6 +85,17 @@ ProgramArguments ParseProgramArguments(std::span<const std::string> args) {
             return {ProgramArguments::Action::kHelp, std::nullopt, {}};
         } else if (arg == "--version") {
             return {ProgramArguments::Action::kVersion, std::nullopt, {}};
+        } else if (const std::string_view name = std::string_view(arg).substr(0, arg.find('='));
+                   Listed(kQtOptionsWithValue, name)) {
+            result.qtOptions.push_back(arg);
+            if (name.size() == arg.size()) {
+                if (i + 1 == args.size()) {
+                    return UsageError(arg + " needs a value");
+                }
+                result.qtOptions.push_back(args[++i]);
+            }
+        } else if (Listed(kQtFlags, arg)) {
+            result.qtOptions.push_back(arg);
         } else {
             return UsageError("unknown option " + arg);
         }

@@ -2,6 +2,7 @@
 
 // The command line of the window program:
 //   zarventa [PICTURE]        opens the window, and PICTURE in it
+//   zarventa -style Fusion    Qt's standard options, handed to Qt
 //   zarventa --help | --version
 // Parsed before any window or display exists, so that packagers and launchers can ask
 // for the help and the version on a machine without a desktop.
@@ -9,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace zarventa {
 
@@ -20,6 +22,8 @@ struct ProgramArguments {
     std::optional<std::string> picture;
     // What is wrong with the command line, for kUsageError.
     std::string error;
+    // Qt's standard options with their values, in their order, for QApplication.
+    std::vector<std::string> qtOptions = {};
 };
 
 // Parses the arguments that follow the program name.

@@ -138,7 +138,27 @@ TEST_F(LiveCheckTest, TheCounterTurnsRedAcrossTheCapacityBoundary) {
     window->Host().ReplaceMessage(std::u16string(70, u'x') + u"\r\n");
     EXPECT_EQ(lengthCounter->text(), u"72");
     EXPECT_EQ(lengthCounter->toolTip(),
-              u"The message has 71 symbols; 72 fit with this keyword in this picture."_s);
+              u"The message has 71 symbols; 72 fit with this keyword in this picture.\n"
+              u"The counter shows 72 characters: a line break counts as two characters and is "
+              u"one symbol."_s);
+}
+
+// "café": the counter shows 4 characters, three of them symbols; the tooltip says why.
+TEST_F(LiveCheckTest, TheCounterTooltipSaysWhyItsCharactersAreNotTheSymbols) {
+    window->ShowPicture(CarrierImage(20, 15));
+    window->Host().ReplaceMessage(u"caf\u00e9");
+    EXPECT_EQ(lengthCounter->text(), u"4");
+    EXPECT_TRUE(lengthCounter->toolTip().startsWith(u"The message has 3 symbols; 72 fit"_s))
+        << lengthCounter->toolTip().toStdString();
+    EXPECT_TRUE(lengthCounter->toolTip().contains(
+        u"\nThe counter shows 4 characters: 1 character without a symbol (underlined) is left "
+        u"out."_s))
+        << lengthCounter->toolTip().toStdString();
+    window->Host().ReplaceMessage(u"\u00e9\u00e9\r\nab");
+    EXPECT_TRUE(lengthCounter->toolTip().contains(
+        u"\nThe counter shows 6 characters: a line break counts as two characters and is one "
+        u"symbol, and 2 characters without a symbol (underlined) are left out."_s))
+        << lengthCounter->toolTip().toStdString();
 }
 
 TEST_F(LiveCheckTest, TheCounterFollowsTheKeywordAndThePicture) {

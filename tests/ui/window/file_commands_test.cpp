@@ -23,6 +23,7 @@
 #include "files/carrier_qimage.h"
 #include "files/message_text.h"
 #include "files/picture_file.h"
+#include "files/qt_file_name.h"
 #include "tests/support/carrier_matchers.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
@@ -381,9 +382,9 @@ TEST_F(FileCommandsTest, SaveAsWritesTheNewNameWhichLaterSavesUse) {
     EXPECT_EQ(Contents(first), original);
 }
 
-// A picture of another format is never replaced by a bitmap under its own name: the
-// next Save asks, offering the same name with the .bmp extension beside it.
-TEST_F(FileCommandsTest, AfterOpeningAPngSaveAsksForABitmapNameBesideIt) {
+// A picture of another format is never replaced under its own name: the next Save
+// asks, offering the same name with .png after a PNG, which keeps every pixel as PNG.
+TEST_F(FileCommandsTest, AfterOpeningAPngSaveAsksOfferingAPngNameBesideIt) {
     const QDir photos(PathOf(u"photos"_s));
     ASSERT_TRUE(photos.mkpath(u"."_s));
     const QString png = photos.filePath(u"holiday.2024.png"_s);
@@ -398,7 +399,7 @@ TEST_F(FileCommandsTest, AfterOpeningAPngSaveAsksForABitmapNameBesideIt) {
     const FileDialogRequest& asked = platform.fileDialogs.asked[1];
     EXPECT_EQ(asked.title, u"Save Bitmap");
     EXPECT_EQ(asked.initialDirectory, photos.path());
-    EXPECT_EQ(asked.fileName, u"holiday.2024.bmp");
+    EXPECT_EQ(asked.fileName, u"holiday.2024.png");
     EXPECT_EQ(Contents(png), photo);
 
     const QString bitmap = photos.filePath(u"holiday.2024.bmp"_s);
@@ -408,6 +409,40 @@ TEST_F(FileCommandsTest, AfterOpeningAPngSaveAsksForABitmapNameBesideIt) {
     ASSERT_TRUE(saved) << saved.error;
     EXPECT_TRUE(SamePixels(saved.value->carrier, picture));
     EXPECT_EQ(window->Files().PicturePath(), bitmap);
+}
+
+// After a JPEG the name offered ends in .bmp: a photo's own name is never offered.
+TEST_F(FileCommandsTest, AfterOpeningAJpegSaveOffersABitmapName) {
+    const QString jpeg = PathOf(u"photo.jpg"_s);
+    ASSERT_TRUE(ImageFromCarrier(testing::NoisyCarrier(9, 6, 5)).save(jpeg, "JPEG"));
+    Choose("mnuOpen", jpeg);
+    Action("mnuSave")->trigger();  // cancelled
+    ASSERT_EQ(DialogsAsked(), 2u);
+    EXPECT_EQ(platform.fileDialogs.asked[1].fileName, u"photo.bmp");
+}
+
+// What the opened picture held beyond 8-bit RGB is said once, at its first save, beside
+// the save; a picture that held nothing more saves without a word.
+TEST_F(FileCommandsTest, TheFirstSaveSaysWhatItDropsOnce) {
+    QImage transparent(8, 5, QImage::Format_ARGB32);
+    transparent.fill(qRgba(10, 200, 30, 128));
+    const QString png = PathOf(u"glass.png"_s);
+    ASSERT_TRUE(transparent.save(png, "PNG"));
+    Choose("mnuOpen", png);
+    const QString saved = PathOf(u"glass-saved.png"_s);
+    Choose("mnuSave", saved);
+    ASSERT_EQ(platform.messageDialogs.shown.size(), 1u);
+    EXPECT_EQ(platform.messageDialogs.shown[0].text.toStdString(),
+              u"Zarventa saved \"%1\": the saved picture drops the transparency (it is composed "
+              u"onto white)."_s.arg(DisplayFileName(saved))
+                  .toStdString());
+    Action("mnuSave")->trigger();
+    EXPECT_EQ(platform.messageDialogs.shown.size(), 1u);
+
+    const QString plain = PlaceBitmap(u"plain.bmp"_s, testing::NoisyCarrier(6, 4, 2));
+    Choose("mnuOpen", plain);
+    Action("mnuSave")->trigger();
+    EXPECT_EQ(platform.messageDialogs.shown.size(), 1u);
 }
 
 TEST_F(FileCommandsTest, LoadMessageReadsEveryLineAndLeavesThePicturePathAlone) {

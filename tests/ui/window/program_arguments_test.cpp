@@ -33,8 +33,10 @@ TEST(ParseProgramArguments, ReadsAtMostOnePictureAndTheTwoOptions) {
         {{"a.bmp", "--version"}, Action::kVersion, std::nullopt, {}},
         {{"--version", "--bogus"}, Action::kVersion, std::nullopt, {}},
         {{"--bogus"}, Action::kUsageError, std::nullopt, "unknown option --bogus"},
-        // Qt's own options are not taken: the picture's name could be one.
-        {{"-style", "fusion"}, Action::kUsageError, std::nullopt, "unknown option -style"},
+        // Qt's own options go to Qt (below); a picture of such a name follows "--".
+        {{"-style", "fusion", "a.bmp"}, Action::kRun, "a.bmp", {}},
+        {{"-style"}, Action::kUsageError, std::nullopt, "-style needs a value"},
+        {{"-stylex"}, Action::kUsageError, std::nullopt, "unknown option -stylex"},
         {{"a.bmp", "b.bmp"},
          Action::kUsageError,
          std::nullopt,
@@ -48,6 +50,25 @@ TEST(ParseProgramArguments, ReadsAtMostOnePictureAndTheTwoOptions) {
         EXPECT_EQ(parsed.action, c.action);
         EXPECT_EQ(parsed.picture, c.picture);
         EXPECT_EQ(parsed.error, c.error);
+    }
+}
+
+TEST(ParseProgramArguments, HandsQtsStandardOptionsToQt) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> qtOptions;
+    } cases[] = {
+        {{"-style", "Fusion"}, {"-style", "Fusion"}},
+        {{"-style=Fusion", "a.png"}, {"-style=Fusion"}},
+        {{"-platform", "offscreen", "-reverse"}, {"-platform", "offscreen", "-reverse"}},
+        {{"a.png", "-qwindowgeometry", "300x200+0+0"}, {"-qwindowgeometry", "300x200+0+0"}},
+        {{"--", "-reverse"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const ProgramArguments parsed = ParseProgramArguments(c.args);
+        EXPECT_EQ(parsed.action, Action::kRun) << parsed.error;
+        EXPECT_EQ(parsed.qtOptions, c.qtOptions);
     }
 }
 
