@@ -57,7 +57,9 @@ int ExifOrientation(std::span<const std::uint8_t> exif) {
         return 0;
     }
     const auto read16 = [&](std::size_t at) -> std::uint32_t {
-        return little ? exif[at] | (exif[at + 1] << 8) : (exif[at] << 8) | exif[at + 1];
+        const std::uint32_t first = exif[at];
+        const std::uint32_t second = exif[at + 1];
+        return little ? first | (second << 8) : (first << 8) | second;
     };
     const auto read32 = [&](std::size_t at) -> std::uint32_t {
         return little ? read16(at) | (read16(at + 2) << 16) : (read16(at) << 16) | read16(at + 2);
