@@ -7,14 +7,16 @@
 set -euo pipefail
 
 # rsvg-convert (librsvg2-bin) renders the icon's sizes.
-run_packages=(cmake g++ ninja-build qt6-base-dev librsvg2-bin)
+# gettext's msgfmt compiles the translations' catalogues (the runtime is glibc's);
+# qt6-translations-l10n holds Qt's own texts in other languages.
+run_packages=(cmake g++ ninja-build qt6-base-dev librsvg2-bin gettext qt6-translations-l10n)
 # CPack's dependency list comes from dpkg-shlibdeps (dpkg-dev), which it runs on the
 # programs that file(1) finds.
 package_packages=(dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3-pil
     xvfb x11-utils clang libclang-rt-14-dev clang-tidy clang-format fonts-dejavu-core time desktop-file-utils
     lintian appstream man-db bash-completion python3 python3-xlib bubblewrap dbus-daemon ccache
-    python3-pyatspi at-spi2-core dbus-bin)
+    python3-pyatspi at-spi2-core dbus-bin locales)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;

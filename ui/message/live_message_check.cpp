@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "files/qt_conversions.h"
+#include "platform/translated_text.h"
 #include "ui/access/contrast.h"
 #include "ui/message/marks_description.h"
 #include "ui/message/message_box_pieces.h"
@@ -21,10 +22,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString Count(std::uint64_t count, const QString& one, const QString& many) {
-    return QString::number(count) + u' ' + (count == 1 ? one : many);
-}
-
 // Red, made lighter on a dark box and darker on a pale one where plain red would not
 // stand out enough.
 QTextCharFormat MarkFormat(const QColor& background) {
@@ -36,17 +33,21 @@ QTextCharFormat MarkFormat(const QColor& background) {
 
 QString CounterToolTip(std::size_t symbols, const KeywordRoom& room,
                        const std::optional<EncodeRefusal>& refusal, std::size_t marks) {
-    QString tip = u"The message has "_s + Count(symbols, u"symbol"_s, u"symbols"_s);
+    const QString has =
+        TrQN("The message has %1 symbol", "The message has %1 symbols", symbols).arg(symbols);
     if (room.refusal) {
-        return tip + u"; the keyword cannot be used: "_s + QStringOf(room.refusal->text);
+        return TrQ("%1; the keyword cannot be used: %2").arg(has, QStringOf(room.refusal->text));
     }
     const std::uint64_t fit = room.room.SymbolsThatFit();
-    tip += u"; "_s + Count(fit, u"fits"_s, u"fit"_s) + u" with this keyword in this picture."_s;
+    QString tip = TrQN("%1; %2 fits with this keyword in this picture.",
+                       "%1; %2 fit with this keyword in this picture.", fit)
+                      .arg(has)
+                      .arg(fit);
     if (refusal) {
         tip += u"\n"_s + QStringOf(refusal->text);
     }
     if (marks > LiveMessageCheck::kMostMarksShown) {
-        tip += u"\nOnly the first %1 of the %2 places that cannot be hidden are underlined."_s
+        tip += TrQ(u"\nOnly the first %1 of the %2 places that cannot be hidden are underlined.")
                    .arg(LiveMessageCheck::kMostMarksShown)
                    .arg(marks);
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "codec/pixel_grid.h"
+#include "platform/translated_text.h"
 
 namespace zarventa {
 namespace {
@@ -27,10 +28,11 @@ QString ItemText(const FoundMessage& found) {
     if (message.size() > kShownMessageLength) {
         message = message.left(kShownMessageLength) + u"\u2026"_s;
     }
-    const QString keyword = found.keyword
-                                ? u"keyword \"%1\""_s.arg(QString::fromStdU16String(*found.keyword))
-                                : u"no keyword of up to 8 characters found"_s;
-    return u"\"%1\"  (step %2, score %3, %4)"_s.arg(message)
+    const QString keyword =
+        found.keyword ? TrQ(u"keyword \"%1\"").arg(QString::fromStdU16String(*found.keyword))
+                      : TrQ(u"no keyword of up to 8 characters found");
+    return TrQ(u"\"%1\"  (step %2, score %3, %4)")
+        .arg(message)
         .arg(found.candidate.step)
         .arg(found.candidate.score, 0, 'f', 1)
         .arg(keyword);
@@ -41,37 +43,37 @@ QString ItemText(const FoundMessage& found) {
 SearchDialog::SearchDialog(const CarrierImage& picture, QWidget* parent)
     : QDialog(parent), picture_(picture) {
     setObjectName(u"searchDialog"_s);
-    setWindowTitle(u"Search Without Keyword"_s);
+    setWindowTitle(TrQ(u"Search Without Keyword"));
     auto* layout = new QVBoxLayout(this);
 
     status_ = new QLabel(this);
     status_->setObjectName(u"searchStatus"_s);
     status_->setWordWrap(true);
-    status_->setText(u"Reading the walk of every step, 0 to %1\u2026"_s.arg(
-        static_cast<std::uint64_t>(PixelGrid(picture_).PixelCount()) - 1));
+    status_->setText(TrQ(u"Reading the walk of every step, 0 to %1\u2026")
+                         .arg(static_cast<std::uint64_t>(PixelGrid(picture_).PixelCount()) - 1));
     layout->addWidget(status_);
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(u"searchProgress"_s);
-    progress_->setAccessibleName(u"Search progress"_s);
+    progress_->setAccessibleName(TrQ(u"Search progress"));
     progress_->setRange(0, 1000);
     layout->addWidget(progress_);
 
-    auto* listLabel = new QLabel(u"&Hidden messages found, most likely first:"_s, this);
+    auto* listLabel = new QLabel(TrQ(u"&Hidden messages found, most likely first:"), this);
     layout->addWidget(listLabel);
     list_ = new QListWidget(this);
     list_->setObjectName(u"searchCandidates"_s);
-    list_->setAccessibleName(u"Hidden messages found"_s);
+    list_->setAccessibleName(TrQ(u"Hidden messages found"));
     list_->setAccessibleDescription(
-        u"Each message with its step, its score and a keyword that opens it"_s);
+        TrQ(u"Each message with its step, its score and a keyword that opens it"));
     listLabel->setBuddy(list_);
     layout->addWidget(list_);
 
     auto* buttons = new QDialogButtonBox(this);
-    use_ = buttons->addButton(u"&Use Message"_s, QDialogButtonBox::AcceptRole);
+    use_ = buttons->addButton(TrQ(u"&Use Message"), QDialogButtonBox::AcceptRole);
     use_->setObjectName(u"searchUse"_s);
     use_->setAccessibleDescription(
-        u"Puts the chosen message into the message box and its keyword into the keyword box"_s);
+        TrQ(u"Puts the chosen message into the message box and its keyword into the keyword box"));
     use_->setEnabled(false);
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(u"searchCancel"_s);
@@ -124,7 +126,7 @@ void SearchDialog::ShowProgress() {
     // The bar fills only when the messages are listed.
     progress_->setValue(static_cast<int>(std::min(0.999, done) * 1000));
     if (done >= 1) {
-        status_->setText(u"Looking for a short keyword for each message found\u2026"_s);
+        status_->setText(TrQ(u"Looking for a short keyword for each message found\u2026"));
     }
 }
 
@@ -138,14 +140,18 @@ void SearchDialog::ShowResults() {
     const auto count = static_cast<qulonglong>(found_.likely.size());
     if (count == 0) {
         status_->setText(
-            u"No hidden message was found: no walk of this picture reads text up to a "
-            "terminator. (%1 readings of chance or of flat areas were left out.)"_s.arg(
-                found_.unlikelyCount));
+            TrQ(u"No hidden message was found: no walk of this picture reads text up to a "
+                "terminator. (%1 readings of chance or of flat areas were left out.)")
+                .arg(found_.unlikelyCount));
         return;
     }
     status_->setText(
-        u"%1 likely hidden message(s) found without the keyword. Choose one to put it into "
-        "the message box."_s.arg(count));
+        TrQN("%1 likely hidden message(s) found without the keyword. Choose one to put it "
+             "into the message box.",
+             "%1 likely hidden message(s) found without the keyword. Choose one to put it "
+             "into the message box.",
+             count)
+            .arg(count));
     list_->setCurrentRow(0);
     list_->setFocus();
 }
