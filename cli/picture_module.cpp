@@ -7,6 +7,9 @@
 #include <climits>
 #include <string>
 
+#include "translation/text_fill.h"
+#include "translation/translate.h"
+
 namespace zarventa::cli {
 namespace {
 
@@ -26,7 +29,7 @@ using Entry = const OtherPictureFormats* (*)();
 
 OtherFormatsLookup Load() {
     const std::string folder = ProgramFolder();
-    std::string why = "the program's folder cannot be found";
+    std::string why = Tr("the program's folder cannot be found");
     for (const std::string& candidate :
          {folder + "/" ZARVENTA_PICTURE_MODULE_DIR "/" + kModuleName, folder + "/" + kModuleName}) {
         void* module =
@@ -40,13 +43,13 @@ OtherFormatsLookup Load() {
         }
         void* entry = ::dlsym(module, ZARVENTA_PICTURE_MODULE_ENTRY);
         if (entry == nullptr) {
-            why = candidate + " is not Zarventa's picture module";
+            why = Fill(Tr("%1 is not Zarventa's picture module"), {candidate});
             continue;
         }
         return {reinterpret_cast<Entry>(entry)(), {}};
     }
-    return OtherFormatsLookup::Failed("pictures other than bitmaps cannot be read here (" + why +
-                                      ")");
+    return OtherFormatsLookup::Failed(
+        Fill(Tr("pictures other than bitmaps cannot be read here (%1)"), {why}));
 }
 
 }  // namespace

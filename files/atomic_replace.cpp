@@ -10,6 +10,9 @@
 #include <cstring>
 #include <random>
 
+#include "translation/text_fill.h"
+#include "translation/translate.h"
+
 namespace zarventa {
 namespace {
 
@@ -38,7 +41,7 @@ FileResult<std::string> ResolvedTarget(const std::string& path) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) {
         return FileResult<std::string>::Failed(
-            errno == ENOENT ? CannotWriteText("it is a link to a file that does not exist")
+            errno == ENOENT ? CannotWriteText(Tr("it is a link to a file that does not exist"))
                             : CannotWriteText(errno));
     }
     return {std::string(resolved), {}};
@@ -101,9 +104,9 @@ std::string KeepOwnerAndMode(int fd, const struct stat& old) {
             return CannotWriteText(errno);
         }
         return CannotWriteText(old.st_uid != ::geteuid()
-                                   ? "it belongs to another user, and a replaced file would "
-                                     "belong to you instead"
-                                   : "its group cannot be kept, since you do not belong to it");
+                                   ? Tr("it belongs to another user, and a replaced file would "
+                                        "belong to you instead")
+                                   : Tr("its group cannot be kept, since you do not belong to it"));
     }
     // After fchown, which may clear the set-user and set-group bits.
     if (::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -115,7 +118,7 @@ std::string KeepOwnerAndMode(int fd, const struct stat& old) {
 }  // namespace
 
 std::string CannotWriteText(const std::string& why) {
-    return "the file cannot be written: " + why;
+    return Fill(Tr("the file cannot be written: %1"), {why});
 }
 
 std::string CannotWriteText(int error) {

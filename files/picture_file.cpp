@@ -13,6 +13,8 @@
 #include "files/qt_file_name.h"
 #include "files/qt_picture_formats.h"
 #include "files/qt_warning_catcher.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -41,7 +43,7 @@ std::string TooLargePicture(qint64 width, qint64 height) {
 }
 
 std::string Damaged() {
-    return "the picture cannot be decoded: the file is damaged or incomplete";
+    return Tr("the picture cannot be decoded: the file is damaged or incomplete");
 }
 
 bool IsOtherFormat(const QByteArray& format) {
@@ -121,7 +123,7 @@ Load ReadOtherPicture(std::span<const std::uint8_t> bytes) {
         return Refuse(Damaged());
     }
     if (!size.isValid() || size.isEmpty()) {
-        return Refuse("the picture cannot be decoded: its size cannot be read");
+        return Refuse(Tr("the picture cannot be decoded: its size cannot be read"));
     }
     if (!CarrierImage::SizeFits(size.width(), size.height())) {
         return Refuse(TooLargePicture(size.width(), size.height()));
@@ -133,7 +135,8 @@ Load ReadOtherPicture(std::span<const std::uint8_t> bytes) {
         return Refuse(Damaged());
     }
     if (!read) {
-        return Refuse("the picture cannot be decoded: " + reader.errorString().toStdString());
+        return Refuse(
+            Fill(Tr("the picture cannot be decoded: %1"), {reader.errorString().toStdString()}));
     }
     if (image.hasAlphaChannel()) {
         image = ComposedOntoWhite(image);
@@ -187,7 +190,7 @@ QString OtherPicturesFilter() {
     if (patterns.isEmpty()) {
         return {};
     }
-    return QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
+    return QString::fromStdString(Tr("Pictures (%1)")).arg(patterns.join(QLatin1Char(' ')));
 }
 
 }  // namespace zarventa

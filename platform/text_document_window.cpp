@@ -34,7 +34,7 @@ int LongestLine(const QString& text) {
 }
 
 QString CannotRead(const QFile& file) {
-    return TrQ(u"the file cannot be read: ") + file.errorString();
+    return TrQ(u"the file cannot be read: %1").arg(file.errorString());
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
         case ProgramArguments::Action::kVersion:
             return Print(zarventa::ProgramVersionText());
         case ProgramArguments::Action::kUsageError:
-            std::fprintf(stderr, "zarventa: %s\nTry 'zarventa --help'.\n", parsed.error.c_str());
+            std::fprintf(stderr, "zarventa: %s\n%s\n", parsed.error.c_str(),
+                         zarventa::Tr("Try 'zarventa --help'.").c_str());
             return 1;
         case ProgramArguments::Action::kRun:
             break;
