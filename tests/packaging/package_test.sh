@@ -81,6 +81,10 @@ sizes=(16 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
     expected_files+=("usr/share/icons/hicolor/${size}x${size}/apps/zarventa.png")
 done
+for language in de fr; do
+    expected_files+=("usr/share/locale/$language/LC_MESSAGES/zarventa.mo"
+        "usr/share/zarventa/HowToUse.$language.txt" "usr/share/man/$language/man1/zarventa.1.gz")
+done
 for file in "${expected_files[@]}"; do
     grep -qxF "./$file" <<<"$paths" || fail "the package has no /$file"
 done
