@@ -46,6 +46,7 @@ QString PixelCounterToolTip(const CarrierImage& carrier, const QString& file) {
     // Past seven digits the counter may show a shorter form: the exact count is here.
     const std::uint64_t pixels = ExactPixelCount(carrier);
     const QString size =
+        // TRANSLATORS: %L3 instead of %3 writes the count with the locale's digit groups.
         pixels > 9'999'999 ? TrQ(u"%1 \u00d7 %2 = %3 pixels")
                                  .arg(carrier.Width())
                                  .arg(carrier.Height())
