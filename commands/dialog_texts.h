@@ -2,39 +2,44 @@
 
 #include <string_view>
 
+#include "translation/translate.h"
+
 namespace zarventa::texts {
 
-inline constexpr std::u16string_view kKeyBadLength = u"Key is invalid (bad length)!";
+// The English texts, marked for the catalogue: shown through Tr().
+
+inline constexpr std::u16string_view kKeyBadLength = TrMark(u"Key is invalid (bad length)!");
 inline constexpr std::u16string_view kKeyNoStep =
-    u"Key is invalid (no usable step)!  Please choose another keyword.";
+    TrMark(u"Key is invalid (no usable step)!  Please choose another keyword.");
 inline constexpr std::u16string_view kKeyUnusableWithPicture =
-    u"This keyword cannot be used with this picture.  Please choose another keyword.";
+    TrMark(u"This keyword cannot be used with this picture.  Please choose another keyword.");
 
 // Messages that an Encode refuses before it writes anything. The texts that name a
 // character, a place or a count are put together in encode_refusal.cpp.
-inline constexpr std::u16string_view kThreeAsterisks =
+inline constexpr std::u16string_view kThreeAsterisks = TrMark(
     u"The message holds three asterisks in a row, which would end it early.  Please change "
-    u"them.";
-inline constexpr std::u16string_view kTrailingAsterisk =
+    "them.");
+inline constexpr std::u16string_view kTrailingAsterisk = TrMark(
     u"The message ends with an asterisk, which would be lost.  Please remove it or add a "
-    u"character after it.";
+    "character after it.");
 
-inline constexpr std::u16string_view kImageTooSmall =
+inline constexpr std::u16string_view kImageTooSmall = TrMark(
     u"Image is too small.  Message will not be encoded into it.  Please shorten the message "
-    u"or increase the picture size.";
+    "or increase the picture size.");
 inline constexpr std::u16string_view kEncodingCancelled =
-    u"Encoding Cancelled.  Picture only partially encoded.";
+    TrMark(u"Encoding Cancelled.  Picture only partially encoded.");
 inline constexpr std::u16string_view kEncodingCancelledUnchecked =
-    u"Encoding Cancelled.  The message was hidden but not checked.";
-inline constexpr std::u16string_view kEncodingComplete = u"Encoding Complete!";
-inline constexpr std::u16string_view kEncodingFailed = u"Encoding Failed: Integrity Tests Failed";
+    TrMark(u"Encoding Cancelled.  The message was hidden but not checked.");
+inline constexpr std::u16string_view kEncodingComplete = TrMark(u"Encoding Complete!");
+inline constexpr std::u16string_view kEncodingFailed =
+    TrMark(u"Encoding Failed: Integrity Tests Failed");
 
-inline constexpr std::u16string_view kDecodingComplete = u"Decoding Complete!";
-inline constexpr std::u16string_view kDecodingCancelled =
+inline constexpr std::u16string_view kDecodingComplete = TrMark(u"Decoding Complete!");
+inline constexpr std::u16string_view kDecodingCancelled = TrMark(
     u"Decoding Cancelled.  Message in picture only partially decoded.  Encoded data was not "
-    u"damaged.";
+    "damaged.");
 inline constexpr std::u16string_view kNoHiddenMessage =
-    u"No hidden message was found with this keyword.";
+    TrMark(u"No hidden message was found with this keyword.");
 
 // Protected messages.
 inline constexpr std::u16string_view kProtectedNotOpened =
