@@ -324,8 +324,8 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
         return bytes.failure;
     }
     if (arguments.protect && IsWeakKeyword(keyword)) {
-        std::fprintf(streams.err, "zarventa-cli: warning: %s\n",
-                     EncodeUtf8(texts::kWeakKeyword).c_str());
+        const std::string warning = Fill(Tr("warning: %1"), {EncodeUtf8(Tr(texts::kWeakKeyword))});
+        std::fprintf(streams.err, "zarventa-cli: %s\n", warning.c_str());
     }
     OrFailure<MessageToHide> message = {
         MessageFromBytes(std::move(*bytes.value), arguments.protect)};

@@ -42,24 +42,24 @@ inline constexpr std::u16string_view kNoHiddenMessage =
     TrMark(u"No hidden message was found with this keyword.");
 
 // Protected messages.
-inline constexpr std::u16string_view kProtectedNotOpened =
-    u"A protected message is hidden here, but this keyword does not open it, or the picture "
-    u"was changed.";
-inline constexpr std::u16string_view kProtectedDamaged =
-    u"A protected message is hidden here, but it is damaged: it is cut short, or it asks for "
-    u"more memory or time than Zarventa gives.";
+inline constexpr std::u16string_view kProtectedNotOpened = TrMark(
+    u"A protected message is hidden here, but this keyword does not open it, or the "
+    "picture was changed.");
+inline constexpr std::u16string_view kProtectedDamaged = TrMark(
+    u"A protected message is hidden here, but it is damaged: it is cut short, or it asks "
+    "for more memory or time than Zarventa gives.");
 inline constexpr std::u16string_view kProtectedEncodingCancelled =
-    u"Encoding Cancelled.  The picture was not changed.";
+    TrMark(u"Encoding Cancelled.  The picture was not changed.");
 inline constexpr std::u16string_view kProtectedOutOfMemory =
-    u"There is not enough memory to derive the protected message's key.";
-inline constexpr std::u16string_view kWeakKeyword =
-    u"This keyword is weak (the default keyword, or shorter than 8 characters): whoever guesses "
-    u"it reads the protected message.";
+    TrMark(u"There is not enough memory to derive the protected message's key.");
+inline constexpr std::u16string_view kWeakKeyword = TrMark(
+    u"This keyword is weak (the default keyword, or shorter than 8 characters): whoever "
+    "guesses it reads the protected message.");
 // The caption while the key is derived from the keyword, which takes about a second.
 inline constexpr std::u16string_view kSealingCaption =
-    u"Protecting: deriving the key from the keyword...";
+    TrMark(u"Protecting: deriving the key from the keyword...");
 inline constexpr std::u16string_view kOpeningCaption =
-    u"Opening the protected message: deriving the key from the keyword...";
+    TrMark(u"Opening the protected message: deriving the key from the keyword...");
 
 // Follows the message in the picture: Encode appends it, Decode ends where it reads it.
 // Each of its characters takes one pixel.

@@ -104,9 +104,9 @@ FileResult<Place> ResolvedTarget(const std::string& path) {
             return FileResult<Place>::Failed(CannotWriteText(ELOOP));
         }
         if (!MayFollow(place.folder.Get(), link)) {
-            return FileResult<Place>::Failed(
-                CannotWriteText("it is a link that another user made in a shared folder (one "
-                                "with the sticky bit, as /tmp), which Zarventa does not follow"));
+            return FileResult<Place>::Failed(CannotWriteText(
+                Tr("it is a link that another user made in a shared folder (one "
+                   "with the sticky bit, as /tmp), which Zarventa does not follow")));
         }
         const FileResult<std::string> to = ReadLink(place.folder.Get(), place.name, link.st_size);
         if (!to) {

@@ -149,7 +149,8 @@ Load LoadStream(int fd, const OtherFormatsSource& other, bool named) {
         return Refuse(CannotReadText(errno));
     }
     if (got == 0 && named && IsFifo(fd)) {
-        return Refuse(CannotReadText("it is a FIFO (named pipe), and nothing was written to it"));
+        return Refuse(
+            CannotReadText(Tr("it is a FIFO (named pipe), and nothing was written to it")));
     }
     bytes.resize(static_cast<std::size_t>(got));
     if (!MayBeAPicture(bytes)) {

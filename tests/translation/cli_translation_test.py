@@ -76,6 +76,13 @@ def main():
                 "de_DE.UTF-8": (3, "Bild ist zu klein."),
                 "fr_FR.UTF-8": (3, "L'image est trop petite."),
             }),
+            # The warning comes before the picture is refused: no key is derived.
+            ("a weak keyword for --protect", ["encode", "--protect", "--key", "Tamik", "--message",
+                                              "Hi", tiny, os.path.join(folder, "out.bmp")], {
+                "C.UTF-8": (3, "zarventa-cli: warning: This keyword is weak"),
+                "de_DE.UTF-8": (3, "zarventa-cli: Warnung: Dieses Schlüsselwort ist schwach"),
+                "fr_FR.UTF-8": (3, "zarventa-cli: avertissement\u00a0: Ce mot-clé est faible"),
+            }),
             ("a plural and a singular", ["encode", "--key", "Tamik", "--message", "Hi", small,
                                          os.path.join(folder, "out.bmp")], {
                 "C.UTF-8": (3, "The message has 2 symbols, but only 1 fits"),

@@ -152,7 +152,7 @@ bool FileCommands::Save() {
     if (!savingDrops_.isEmpty()) {
         // Said once for each picture opened, at its first save.
         const QString text =
-            u"Zarventa saved \"%1\": %2."_s.arg(DisplayFileName(target), savingDrops_);
+            TrQ(u"Zarventa saved \"%1\": %2.").arg(DisplayFileName(target), savingDrops_);
         savingDrops_.clear();
         messageDialogs_.Show(window_.DialogParent(), {text, {}, false});
     }

@@ -101,8 +101,8 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
         *pixelCounter_, *picture_, [this] { return fileCommands_->PictureFile(); },
         [this] {
             return actions_.protect->isChecked()
-                       ? u"Protect Message With Keyword is on: the message is sealed with the "
-                         "keyword, and its envelope takes one pixel per symbol."_s
+                       ? TrQ(u"Protect Message With Keyword is on: the message is sealed with "
+                             "the keyword, and its envelope takes one pixel per symbol.")
                        : QString();
         });
     MakeWindowAccessible({*keywordLabel_, *keywordBox_, *messageLabel_, *messageBox_,
@@ -271,7 +271,8 @@ void MainWindow::EncodeProtected() {
     const std::u16string keyword = keywordBox_->text().toStdU16String();
     if (CheckKeyword(keyword).step && IsWeakKeyword(keyword) &&
         !services_.messageDialogs.Ask(
-            this, {QStringOf(texts::kWeakKeyword) + u"  Encode anyway?"_s, {}, false})) {
+            this,
+            {TrQ(u"%1  Encode anyway?").arg(QStringOf(Tr(texts::kWeakKeyword))), {}, false})) {
         return;
     }
     RunCommand(commands_.protectedEncode);

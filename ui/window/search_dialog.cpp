@@ -26,17 +26,24 @@ constexpr int kShownMessageLength = 80;
 // The keyword and the evidence come first, so that a long message never pushes them out
 // of sight; the message is cut last.
 QString ItemText(const FoundMessage& found) {
-    const std::optional<std::u16string> label = ProtectedReadingLabel(found.candidate.message);
+    const std::optional<std::uint64_t> sealedBytes = ProtectedReadingBytes(found.candidate.message);
     QString message = QString::fromStdU16String(found.candidate.message);
     message.replace(u"\r\n"_s, u" / "_s);
     if (message.size() > kShownMessageLength) {
         message = message.left(kShownMessageLength) + u"\u2026"_s;
     }
-    message = label ? QString::fromStdU16String(*label) : TrQ(u"\"%1\"").arg(message);
+    // The command line's search says the same in English, beside its JSON
+    // (ProtectedReadingLabel, FoundKeywordNote).
+    message = sealedBytes ? TrQN("protected message (%1 bytes), needs its keyword",
+                                 "protected message (%1 bytes), needs its keyword", *sealedBytes)
+                                .arg(*sealedBytes)
+                          : TrQ(u"\"%1\"").arg(message);
     const QString keyword =
-        found.keyword
-            ? QString::fromStdU16String(FoundKeywordNote(found.candidate.message, *found.keyword))
-            : TrQ(u"no keyword of up to 8 characters found");
+        !found.keyword ? TrQ(u"no keyword of up to 8 characters found")
+        : sealedBytes
+            ? TrQ(u"keyword \"%1\" (reaches it, but only the message's own keyword opens it)")
+                  .arg(QString::fromStdU16String(*found.keyword))
+            : TrQ(u"keyword \"%1\"").arg(QString::fromStdU16String(*found.keyword));
     // TRANSLATORS: %1 the keyword that opens the message (or that none was found), %2 the
     // evidence of writing, %3 the step, %4 the message.
     return TrQ(u"%1, %2 bits, step %3:  %4")
@@ -174,7 +181,7 @@ void SearchDialog::FillList(QListWidget* list, const std::vector<FoundMessage>& 
         item->setToolTip(QString::fromStdU16String(found[i].candidate.message));
         if (greyed) {
             item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-            item->setData(Qt::AccessibleTextRole, u"could be chance: "_s + item->text());
+            item->setData(Qt::AccessibleTextRole, TrQ(u"could be chance: %1").arg(item->text()));
         } else {
             item->setData(Qt::AccessibleTextRole, item->text());
         }
