@@ -9,6 +9,8 @@
 #include "bitmap/bitmap_rows.h"
 #include "bitmap/bitmap_run_length.h"
 #include "bitmap/byte_order.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -25,7 +27,7 @@ BitmapReadResult IndexProblem(std::uint32_t largestIndex, std::uint32_t paletteS
 }
 
 std::string CannotRead(int error) {
-    return "the file cannot be read: " + IoErrorText(error);
+    return Fill(Tr("the file cannot be read: %1"), {IoErrorText(error)});
 }
 
 BitmapReadResult ReadFailure(int error) {

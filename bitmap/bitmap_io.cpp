@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "translation/translate.h"
+
 namespace zarventa {
 
 FileBytesReader MemoryBytesReader(std::span<const std::uint8_t> file) {
@@ -19,7 +21,7 @@ FileBytesReader MemoryBytesReader(std::span<const std::uint8_t> file) {
 std::string IoErrorText(int error) {
     if (error == kFileEndedEarly) {
         // The size was checked before: the file changed underneath.
-        return "it changed while it was read";
+        return Tr("it changed while it was read");
     }
     return std::strerror(error);
 }

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <new>
 
+#include "translation/text_fill.h"
+#include "translation/translate.h"
+
 namespace zarventa {
 bool ReadsPixelByPixel(const BitmapLayout& layout) {
     switch (layout.encoding) {
@@ -53,9 +56,9 @@ std::uint64_t BitmapPixelFile::OffsetOf(std::uint64_t index) const {
     return layout_.pixelOffset + fileRow * layout_.rowBytes + colours_.ByteInRow(index % width);
 }
 
-void BitmapPixelFile::Fail(const std::string& what, int error) const {
+void BitmapPixelFile::Fail(const std::string& sentence, int error) const {
     if (!failure_) {
-        failure_ = what + ": " + IoErrorText(error);
+        failure_ = Fill(sentence, {IoErrorText(error)});
     }
 }
 
@@ -100,7 +103,7 @@ Colour BitmapPixelFile::ColourAtIndex(std::uint64_t index) const {
     std::array<std::uint8_t, 4> bytes{};
     const int error = ReadPixelBytes(bytes.data(), colours_.PixelBytes(), OffsetOf(index));
     if (error != 0) {
-        Fail("the file cannot be read", error);
+        Fail(Tr("the file cannot be read: %1"), error);
         return kInvalidColour;
     }
     return colours_.At(bytes.data(), index % static_cast<std::uint64_t>(layout_.width));
@@ -108,14 +111,14 @@ Colour BitmapPixelFile::ColourAtIndex(std::uint64_t index) const {
 
 void BitmapPixelFile::SetColourAtIndex(std::uint64_t index, Colour colour) {
     if (!write_ || layout_.encoding != PixelEncoding::kBgr24) {
-        Fail("the file cannot be written", EBADF);
+        Fail(Tr("the file cannot be written: %1"), EBADF);
         return;
     }
     const std::array<std::uint8_t, 3> bytes{BlueOf(colour), GreenOf(colour), RedOf(colour)};
     const std::uint64_t offset = OffsetOf(index);
     const int error = write_(offset, bytes);
     if (error != 0) {
-        Fail("the file cannot be written", error);
+        Fail(Tr("the file cannot be written: %1"), error);
     } else if (!loaded_.empty()) {
         std::memcpy(loaded_.data() + (offset - layout_.pixelOffset), bytes.data(), bytes.size());
     }

@@ -65,7 +65,7 @@ class BitmapPixelFile final : public PixelAccess {
     // Reads all of the pixel data into loaded_; 0 or the reader's error. Without the
     // memory for it, 0 and nothing loaded.
     int ReadPixelDataWhole() const;
-    void Fail(const std::string& what, int error) const;
+    void Fail(const std::string& sentence, int error) const;
 
     BitmapLayout layout_;
     PixelColours colours_;

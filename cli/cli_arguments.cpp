@@ -6,6 +6,8 @@
 
 #include "commands/keyword_step.h"
 #include "files/message_text.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa::cli {
 namespace {
@@ -50,7 +52,7 @@ std::optional<std::string> TakeOption(const std::string& arg, std::span<const st
     const std::string name = arg.substr(0, equals);
     const OptionSlot* option = FindOption(name);
     if (!option) {
-        return "unknown option " + arg;
+        return Fill(Tr("unknown option %1"), {arg});
     }
     std::string value;
     if (equals != std::string::npos) {
@@ -58,10 +60,10 @@ std::optional<std::string> TakeOption(const std::string& arg, std::span<const st
     } else if (next < args.size()) {
         value = args[next++];
     } else {
-        return name + " needs a value";
+        return Fill(Tr("%1 needs a value"), {name});
     }
     if (options.*(option->field)) {
-        return name + " is given twice";
+        return Fill(Tr("%1 is given twice"), {name});
     }
     options.*(option->field) = value;
     return std::nullopt;
@@ -108,22 +110,22 @@ constexpr CommandSlot kCommands[] = {
 std::string OptionsError(const CliArguments& result) {
     const bool encode = result.command == CliCommand::kEncode;
     if (!encode && (result.message || result.messageFile)) {
-        return "--message and --message-file belong to encode";
+        return Tr("--message and --message-file belong to encode");
     }
     if (!encode && result.format) {
-        return "--format belongs to encode";
+        return Tr("--format belongs to encode");
     }
     if (!encode && result.protect) {
-        return "--protect belongs to encode";
+        return Tr("--protect belongs to encode");
     }
     if (encode && (result.json || result.outputFile)) {
-        return "--json and --output belong to decode and capacity";
+        return Tr("--json and --output belong to decode and capacity");
     }
     if (result.key && result.keyFile) {
-        return "give either --key or --key-file, not both";
+        return Tr("give either --key or --key-file, not both");
     }
     if (result.message && result.messageFile) {
-        return "give either --message or --message-file, not both";
+        return Tr("give either --message or --message-file, not both");
     }
     return {};
 }
@@ -132,17 +134,18 @@ std::string OptionsError(const CliArguments& result) {
 std::string StandardInputError(const CliArguments& result) {
     const auto pictures = std::ranges::count_if(result.inputs, IsStandardStream);
     if (pictures > 1) {
-        return "standard input (-) can be read only once";
+        return Tr("standard input (-) can be read only once");
     }
     const bool messageFromInput = result.command == CliCommand::kEncode && !result.message &&
                                   (!result.messageFile || IsStandardStream(*result.messageFile));
     if (pictures == 1 && messageFromInput) {
-        return "the message and the picture cannot both come from standard input: give the "
-               "message with --message or --message-file";
+        return Tr(
+            "the message and the picture cannot both come from standard input: give the "
+            "message with --message or --message-file");
     }
     if (result.keyFile && IsStandardStream(*result.keyFile) &&
         (pictures == 1 || messageFromInput)) {
-        return "the keyword cannot come from standard input with the message or a picture";
+        return Tr("the keyword cannot come from standard input with the message or a picture");
     }
     return {};
 }
@@ -151,12 +154,12 @@ std::string StandardInputError(const CliArguments& result) {
 // operands it needs.
 ParsedArguments CheckCommand(CliArguments result, std::span<const std::string> operands) {
     if (operands.empty()) {
-        return Error("no command given");
+        return Error(Tr("no command given"));
     }
     const std::string& name = operands.front();
     const auto* slot = std::ranges::find(kCommands, name, &CommandSlot::name);
     if (slot == std::end(kCommands)) {
-        return Error("unknown command " + name);
+        return Error(Fill(Tr("unknown command %1"), {name}));
     }
     result.command = slot->command;
     if (std::string error = OptionsError(result); !error.empty()) {
@@ -164,10 +167,10 @@ ParsedArguments CheckCommand(CliArguments result, std::span<const std::string> o
     }
     const std::span<const std::string> inputs = operands.subspan(1);
     if (slot->operands == 2 && inputs.size() != 2) {
-        return Error("encode needs INPUT and OUTPUT");
+        return Error(Tr("encode needs INPUT and OUTPUT"));
     }
     if (inputs.empty()) {
-        return Error(name + " needs INPUT");
+        return Error(Fill(Tr("%1 needs INPUT"), {name}));
     }
     const std::span<const std::string> pictures = slot->operands == 2 ? inputs.first(1) : inputs;
     result.inputs.assign(pictures.begin(), pictures.end());
@@ -184,17 +187,20 @@ ParsedArguments CheckCommand(CliArguments result, std::span<const std::string> o
 }  // namespace
 
 std::string UsageText() {
-    return R"(Usage:
-  zarventa-cli encode [--key KEY | --key-file FILE] [--message TEXT | --message-file FILE]
+    // The commands and options are the same in every language; each paragraph is one
+    // text of the catalogue, so that a change to one leaves the others translated.
+    const std::string synopsis =
+        R"(  zarventa-cli encode [--key KEY | --key-file FILE] [--message TEXT | --message-file FILE]
                       [--format bmp|png] [--protect] INPUT OUTPUT
   zarventa-cli decode [--key KEY | --key-file FILE] [--json] [--output FILE] INPUT...
   zarventa-cli capacity [--key KEY | --key-file FILE] [--json] [--output FILE] INPUT...
   zarventa-cli search [--json] [--all] INPUT...
   zarventa-cli --help | --version
-
-Hides a short text message in the pixels of a picture, with a keyword, and reads it back.
-
-  encode    hides the message (from --message, --message-file or standard input)
+)";
+    const char* const paragraphs[] = {
+        TrMark(
+            R"(Hides a short text message in the pixels of a picture, with a keyword, and reads it back.)"),
+        TrMark(R"(  encode    hides the message (from --message, --message-file or standard input)
             exactly as given, a final line break included, in INPUT and writes the
             result to OUTPUT: as PNG when its name ends in .png, else as a 24-bit
             bitmap. A name of a lossy format (.jpg, .jpeg, .webp and the like), whose
@@ -231,9 +237,9 @@ Hides a short text message in the pixels of a picture, with a keyword, and reads
             walk reads to a terminator. On pure noise the pixels give no evidence and
             only the text can tell. --json prints one JSON object per line and INPUT,
             every message whole; --all lists every kept reading that could be chance.
-            Exit status 3 when an INPUT holds no written message.
-
-The keyword is no encryption: anyone with this program finds a hidden message without
+            Exit status 3 when an INPUT holds no written message.)"),
+        TrMark(
+            R"(The keyword is no encryption: anyone with this program finds a hidden message without
 it, as search does, in seconds (a 4000 x 3000 photo took about one second of processor
 time here). Unless encode is given --protect: then the message's UTF-8 bytes are
 encrypted (XChaCha20-Poly1305) with a key that Argon2id derives from the keyword, in
@@ -243,9 +249,9 @@ guess (a warning comes for the default keyword or one shorter than 8 characters)
 does not hide that a message is there, and the picture must stay lossless. decode
 opens such a message by itself, in about a second; with a keyword that does not open
 it, it writes nothing and exits with status 3 (--json: status "protected"). search
-lists it as "protected message (N bytes), needs its keyword".
-
-decode and capacity take one INPUT or several; one that fails never stops the others.
+lists it as "protected message (N bytes), needs its keyword".)"),
+        TrMark(
+            R"(decode and capacity take one INPUT or several; one that fails never stops the others.
 With several, each result is one line "INPUT: RESULT", line breaks in a message written
 as \n; a message holds no colon, so the line's last colon ends the name (a backslash
 in a name is written \\, control characters as \n, \t or \xHH). What is not found
@@ -257,27 +263,27 @@ is said on standard error.
                  name.encode("utf-8", "surrogateescape")).
   --output FILE  writes the results to FILE instead of standard output, exactly; FILE
                  is replaced only once all is written, and not at all when nothing
-                 was found.
-
-A picture INPUT of "-" is read from standard input; an OUTPUT of "-" is written to
-standard output. The message and the picture cannot both come from standard input.
-
-The keyword comes from --key, else the first line of --key-file, else the
-environment variable ZARVENTA_KEY, else the default keyword ")" +
-           EncodeUtf8(kDefaultKeyword) + R"(", which everybody
+                 was found.)"),
+        TrMark(R"(A picture INPUT of "-" is read from standard input; an OUTPUT of "-" is written to
+standard output. The message and the picture cannot both come from standard input.)"),
+        TrMark(R"(The keyword comes from --key, else the first line of --key-file, else the
+environment variable ZARVENTA_KEY, else the default keyword "%1", which everybody
 knows: choose your own. --key is visible to other users of this machine (in the list
-of running processes); prefer --key-file or ZARVENTA_KEY.
-
-Message files are UTF-8 (Windows-1252 is understood too), or UTF-16 with its
+of running processes); prefer --key-file or ZARVENTA_KEY.)"),
+        TrMark(R"(Message files are UTF-8 (Windows-1252 is understood too), or UTF-16 with its
 byte-order mark, at most 16 MiB. A message can hold the letters a-z and A-Z, the
-digits, the space, line breaks and ! " $ % ' ( ) * + , - . / = ? @ ^
-
-Exit status: 0 success; 1 usage error, or an OUTPUT name that is refused; 2 a file
+digits, the space, line breaks and ! " $ % ' ( ) * + , - . / = ? @ ^)"),
+        TrMark(R"(Exit status: 0 success; 1 usage error, or an OUTPUT name that is refused; 2 a file
 that cannot be read or written (standard output too), or that is not a picture; 3 the
 keyword, the picture or the message was refused, or no hidden message was found. With
 several INPUTs: 2 when any could not be read, else 3 when any held no message or was
-refused, else 0.
-)";
+refused, else 0.)"),
+    };
+    std::string text = Tr("Usage:") + "\n" + synopsis;
+    for (const char* paragraph : paragraphs) {
+        text += "\n" + Fill(Tr(paragraph), {EncodeUtf8(kDefaultKeyword)}) + "\n";
+    }
+    return text;
 }
 
 ParsedArguments ParseCliArguments(std::span<const std::string> args) {

@@ -9,6 +9,7 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "cli/picture_module.h"
 #include "cli/result_output.h"
 #include "files/message_text.h"
+#include "translation/translate.h"
 
 namespace {
 
@@ -67,17 +69,25 @@ void HoldClosedStandardStreams() {
 int main(int argc, char* argv[]) {
     HoldClosedStandardStreams();
     using namespace zarventa::cli;
+    zarventa::StartTranslations(zarventa::CatalogueDirectory(zarventa::RunningProgramDirectory()));
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "search") {
+        if (std::find(args.begin(), args.end(), "--json") != args.end()) {
+            zarventa::StopTranslations();
+        }
         CliStreams streams;
         streams.otherFormats = LoadPictureModule;
         return Finished(RunSearch(std::span(args).subspan(1), streams));
     }
     const ParsedArguments parsed = ParseCliArguments(args);
     if (!parsed.arguments) {
-        std::fprintf(stderr, "zarventa-cli: %s\nTry 'zarventa-cli --help'.\n",
-                     parsed.error.c_str());
+        std::fprintf(stderr, "zarventa-cli: %s\n%s\n", parsed.error.c_str(),
+                     zarventa::Tr("Try 'zarventa-cli --help'.").c_str());
         return kUsageError;
+    }
+    if (parsed.arguments->json) {
+        // JSON lines are for scripts: their reasons read the same in every language.
+        zarventa::StopTranslations();
     }
     CliStreams streams;
     streams.progressOnErr = isatty(STDERR_FILENO) != 0;

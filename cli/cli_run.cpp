@@ -25,6 +25,8 @@
 #include "files/picture_file_load.h"
 #include "files/picture_pixels.h"
 #include "files/posix_file.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa::cli {
 namespace {
@@ -44,7 +46,7 @@ struct OrFailure {
 
 // How a file is named in a message: standard input and output by those words.
 std::string Named(const std::string& path) {
-    return IsStandardStream(path) ? std::string("standard input") : PrintedName(path);
+    return IsStandardStream(path) ? Tr("standard input") : PrintedName(path);
 }
 
 std::u16string DecodeArgument(const std::string& bytes) {
@@ -56,34 +58,45 @@ std::u16string FirstLine(std::u16string_view text) {
     return std::u16string(text.substr(0, text.find(u'\r')));
 }
 
-OrFailure<std::string> ReadStandardInput(std::FILE* in, const char* what) {
+// What is said when the keyword or the message cannot come from standard input.
+struct StandardInputTexts {
+    const char* tooLarge;
+    const char* unreadable;
+};
+
+constexpr StandardInputTexts kKeywordInput{
+    TrMark("the keyword on standard input is larger than 16 MiB"),
+    TrMark("cannot read the keyword from standard input")};
+constexpr StandardInputTexts kMessageInput{
+    TrMark("the message on standard input is larger than 16 MiB"),
+    TrMark("cannot read the message from standard input")};
+
+OrFailure<std::string> ReadStandardInput(std::FILE* in, const StandardInputTexts& what) {
     std::string bytes;
     char buffer[65536];
     std::size_t read = 0;
     while ((read = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
         bytes.append(buffer, read);
         if (bytes.size() > kMaxMessageFileBytes) {
-            return {std::nullopt,
-                    {kFileError,
-                     std::string("the ") + what + " on standard input is larger than 16 MiB"}};
+            return {std::nullopt, {kFileError, Tr(what.tooLarge)}};
         }
     }
     if (std::ferror(in)) {
-        return {std::nullopt,
-                {kFileError, std::string("cannot read the ") + what + " from standard input"}};
+        return {std::nullopt, {kFileError, Tr(what.unreadable)}};
     }
     return {std::move(bytes)};
 }
 
 // The bytes of a message or key file; "-" is standard input.
 OrFailure<std::string> ReadTextFile(const std::string& path, const CliStreams& streams,
-                                    const char* what) {
+                                    const StandardInputTexts& what) {
     if (IsStandardStream(path)) {
         return ReadStandardInput(streams.in, what);
     }
     FileResult<std::string> file = ReadMessageFileRaw(path);
     if (!file) {
-        return {std::nullopt, {kFileError, "cannot read " + Named(path) + ": " + file.error}};
+        return {std::nullopt,
+                {kFileError, Fill(Tr("cannot read %1: %2"), {Named(path), file.error})}};
     }
     return {std::move(*file.value)};
 }
@@ -93,7 +106,8 @@ OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliSt
         return {FirstLine(DecodeArgument(*arguments.key))};
     }
     if (arguments.keyFile) {
-        const OrFailure<std::string> file = ReadTextFile(*arguments.keyFile, streams, "keyword");
+        const OrFailure<std::string> file =
+            ReadTextFile(*arguments.keyFile, streams, kKeywordInput);
         if (!file.value) {
             return {std::nullopt, file.failure};
         }
@@ -111,9 +125,9 @@ OrFailure<std::string> ReadMessage(const CliArguments& arguments, const CliStrea
         return {*arguments.message};
     }
     if (arguments.messageFile) {
-        return ReadTextFile(*arguments.messageFile, streams, "message");
+        return ReadTextFile(*arguments.messageFile, streams, kMessageInput);
     }
-    return ReadStandardInput(streams.in, "message");
+    return ReadStandardInput(streams.in, kMessageInput);
 }
 
 // The input picture: its pixels read from the file where it allows that, else loaded;
@@ -125,7 +139,8 @@ OrFailure<PicturePixels> OpenPixels(const std::string& path, PixelsFor purpose,
             LoadPictureFromDescriptor(fileno(streams.in), streams.otherFormats);
         if (!loaded) {
             return {std::nullopt,
-                    {kFileError, "cannot read the picture from standard input: " + loaded.error,
+                    {kFileError,
+                     Fill(Tr("cannot read the picture from standard input: %1"), {loaded.error}),
                      loaded.error}};
         }
         return {PicturePixels(std::move(loaded.value->carrier), loaded.value->losses)};
@@ -134,16 +149,17 @@ OrFailure<PicturePixels> OpenPixels(const std::string& path, PixelsFor purpose,
         path, streams.wholePictures ? PixelsFor::kWhole : purpose, streams.otherFormats);
     if (!opened) {
         return {std::nullopt,
-                {kFileError, "cannot open " + Named(path) + ": " + opened.error, opened.error}};
+                {kFileError, Fill(Tr("cannot open %1: %2"), {Named(path), opened.error}),
+                 opened.error}};
     }
     return {std::move(*opened.value)};
 }
 
 Failure OutputFailure(const std::string& path, const std::string& error) {
     if (IsStandardStream(path)) {
-        return {kFileError, "cannot write the picture to standard output: " + error};
+        return {kFileError, Fill(Tr("cannot write the picture to standard output: %1"), {error})};
     }
-    return {kFileError, "cannot write " + Named(path) + ": " + error};
+    return {kFileError, Fill(Tr("cannot write %1: %2"), {Named(path), error})};
 }
 
 // What encode hides: the message's text, or for --protect its bytes, sealed, with a
@@ -214,7 +230,7 @@ Failure EncodeIntoCopy(const CliArguments& arguments, CliStreams& streams, std::
     if (!started) {
         if (started.error.inputFailed) {
             return {kFileError,
-                    "cannot open " + Named(arguments.input) + ": " + started.error.text};
+                    Fill(Tr("cannot open %1: %2"), {Named(arguments.input), started.error.text})};
         }
         return OutputFailure(arguments.output, started.error.text);
     }
@@ -251,14 +267,14 @@ OrFailure<SavedFormat> ChooseOutput(const CliArguments& arguments) {
     const FileResult<SavedFormat> byName = OutputFormatForFileName(arguments.output);
     if (!byName) {
         return {std::nullopt,
-                {kUsageError, "will not write " + Named(arguments.output) + ": " + byName.error}};
+                {kUsageError,
+                 Fill(Tr("will not write %1: %2"), {Named(arguments.output), byName.error})}};
     }
     if (arguments.format && *byName.value != *given.format) {
         return {std::nullopt,
-                {kUsageError, "--format " + *arguments.format + " does not match the name of " +
-                                  Named(arguments.output) +
-                                  ": a name ending in .png is written as PNG, any other as a "
-                                  "bitmap"}};
+                {kUsageError, Fill(Tr("--format %1 does not match the name of %2: a name ending "
+                                      "in .png is written as PNG, any other as a bitmap"),
+                                   {*arguments.format, Named(arguments.output)})}};
     }
     return {*byName.value};
 }
@@ -273,9 +289,12 @@ Failure SaveOutput(const CarrierImage& carrier, const std::string& output, Saved
     const OtherPictureFormats* const pngWriter = png ? *png.value : nullptr;
     if (format == SavedFormat::kPng && pngWriter == nullptr) {
         // The lookup says what cannot be read; the reason in brackets holds for writing.
-        const std::size_t why = png.error.find(" (");
-        return OutputFailure(output, "PNG cannot be written here" +
-                                         (why == std::string::npos ? "" : png.error.substr(why)));
+        const std::size_t open = png.error.find(" (");
+        if (open == std::string::npos || !png.error.ends_with(')')) {
+            return OutputFailure(output, Tr("PNG cannot be written here"));
+        }
+        const std::string why = png.error.substr(open + 2, png.error.size() - open - 3);
+        return OutputFailure(output, Fill(Tr("PNG cannot be written here (%1)"), {why}));
     }
     if (!IsStandardStream(output)) {
         const FileOutcome saved = format == SavedFormat::kPng ? pngWriter->SavePng(carrier, output)
@@ -298,15 +317,15 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
     }
     if (IsStandardStream(arguments.output) && streams.outIsTerminal) {
         return {kUsageError,
-                "standard output is a terminal: give OUTPUT a file name, or redirect it"};
+                Tr("standard output is a terminal: give OUTPUT a file name, or redirect it")};
     }
     OrFailure<std::string> bytes = ReadMessage(arguments, streams);
     if (!bytes.value) {
         return bytes.failure;
     }
     if (arguments.protect && IsWeakKeyword(keyword)) {
-        std::fprintf(streams.err, "zarventa-cli: warning: %s\n",
-                     EncodeUtf8(texts::kWeakKeyword).c_str());
+        const std::string warning = Fill(Tr("warning: %1"), {EncodeUtf8(Tr(texts::kWeakKeyword))});
+        std::fprintf(streams.err, "zarventa-cli: %s\n", warning.c_str());
     }
     OrFailure<MessageToHide> message = {
         MessageFromBytes(std::move(*bytes.value), arguments.protect)};
@@ -386,7 +405,8 @@ InputResult DecodeOne(const std::string& input, const std::u16string& keyword,
     CliHost host(opened.value->Pixels(), keyword, {}, streams.decimalSeparator);
     const DecodeOutcome outcome = DecodeCommand(host);
     if (const auto failure = opened.value->Failure()) {
-        return FileError({kFileError, "cannot open " + Named(input) + ": " + *failure}, *failure);
+        return FileError({kFileError, Fill(Tr("cannot open %1: %2"), {Named(input), *failure})},
+                         *failure);
     }
     if (outcome == DecodeOutcome::kProtectedOpened) {
         // Exactly the bytes that were sealed, line breaks as they were.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/posix_file.h"
+#include "translation/translate.h"
 
 namespace zarventa::cli {
 namespace {
@@ -36,31 +37,31 @@ std::string SharedObjectProblem(const std::string& path) {
         return {};
     }
     if (!S_ISREG(status.st_mode)) {
-        return "it is not a regular file";
+        return Tr("it is not a regular file");
     }
     const auto size = static_cast<std::uint64_t>(status.st_size);
     Header header{};
     if (size < sizeof header ||
         ReadAllAt(fd.Get(), std::span(reinterpret_cast<std::uint8_t*>(&header), sizeof header),
                   0) != 0) {
-        return "it is too short to be a shared library";
+        return Tr("it is too short to be a shared library");
     }
     if (!IsNativeElf(header)) {
-        return "it is not a shared library of this machine";
+        return Tr("it is not a shared library of this machine");
     }
     const std::uint64_t tableBytes = std::uint64_t{header.e_phnum} * sizeof(ProgramHeader);
     if (!Within(header.e_phoff, tableBytes, size) ||
         !Within(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize, size)) {
-        return "it is cut short: its headers reach past its end";
+        return Tr("it is cut short: its headers reach past its end");
     }
     std::vector<ProgramHeader> programs(header.e_phnum);
     if (ReadAllAt(fd.Get(), std::span(reinterpret_cast<std::uint8_t*>(programs.data()), tableBytes),
                   header.e_phoff) != 0) {
-        return "it cannot be read";
+        return Tr("it cannot be read");
     }
     for (const ProgramHeader& program : programs) {
         if (program.p_type == PT_LOAD && !Within(program.p_offset, program.p_filesz, size)) {
-            return "it is cut short: a part to load reaches past its end";
+            return Tr("it is cut short: a part to load reaches past its end");
         }
     }
     return {};

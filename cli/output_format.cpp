@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "translation/text_fill.h"
+#include "translation/translate.h"
+
 namespace zarventa::cli {
 namespace {
 
@@ -26,7 +29,7 @@ OutputFormatChoice ChooseOutputFormat(const std::optional<std::string>& name) {
             return {slot.format, {}};
         }
     }
-    return {std::nullopt, "unknown format " + *name + " (--format bmp or --format png)"};
+    return {std::nullopt, Fill(Tr("unknown format %1 (--format bmp or --format png)"), {*name})};
 }
 
 }  // namespace zarventa::cli

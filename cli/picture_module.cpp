@@ -8,6 +8,8 @@
 #include <string>
 
 #include "cli/module_file_check.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa::cli {
 namespace {
@@ -28,14 +30,14 @@ using Entry = const OtherPictureFormats* (*)();
 
 OtherFormatsLookup Load() {
     const std::string folder = ProgramFolder();
-    std::string why = "the program's folder cannot be found";
+    std::string why = Tr("the program's folder cannot be found");
     for (const std::string& candidate :
          {folder + "/" ZARVENTA_PICTURE_MODULE_DIR "/" + kModuleName, folder + "/" + kModuleName}) {
         if (folder.empty()) {
             continue;
         }
         if (const std::string problem = SharedObjectProblem(candidate); !problem.empty()) {
-            why = candidate + " is damaged: " + problem;
+            why = Fill(Tr("%1 is damaged: %2"), {candidate, problem});
             continue;
         }
         void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -48,13 +50,13 @@ OtherFormatsLookup Load() {
         }
         void* entry = ::dlsym(module, ZARVENTA_PICTURE_MODULE_ENTRY);
         if (entry == nullptr) {
-            why = candidate + " is not Zarventa's picture module";
+            why = Fill(Tr("%1 is not Zarventa's picture module"), {candidate});
             continue;
         }
         return {reinterpret_cast<Entry>(entry)(), {}};
     }
-    return OtherFormatsLookup::Failed("pictures other than bitmaps cannot be read here (" + why +
-                                      ")");
+    return OtherFormatsLookup::Failed(
+        Fill(Tr("pictures other than bitmaps cannot be read here (%1)"), {why}));
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "bitmap/bitmap_io.h"
 #include "cli/printed_name.h"
 #include "files/atomic_replace.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa::cli {
 
 std::string StandardOutputFailure(int error) {
-    return "cannot write to standard output: " + IoErrorText(error);
+    return Fill(Tr("cannot write to standard output: %1"), {IoErrorText(error)});
 }
 
 void ResultOutput::Write(std::string_view bytes) {
@@ -53,7 +55,7 @@ std::optional<std::string> ResultOutput::Finish() {
         }
     }
     if (!error.empty()) {
-        failure_ = "cannot write " + PrintedName(*path_) + ": " + error;
+        failure_ = Fill(Tr("cannot write %1: %2"), {PrintedName(*path_), error});
     }
     return failure_;
 }

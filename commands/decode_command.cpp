@@ -13,6 +13,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/keyword_step.h"
 #include "commands/protected_commands.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -124,7 +125,7 @@ LookAhead LookForTerminator(CommandHost& host, double step, std::uint64_t limit,
 // While verifying, the Encode command reports the cancel itself.
 DecodeOutcome CancellationExit(CommandHost& host) {
     if (host.State().verifyingFlag != kFlagSet) {
-        host.ShowDialog({std::u16string(texts::kDecodingCancelled), {}, false});
+        host.ShowDialog({Tr(texts::kDecodingCancelled), {}, false});
     }
     return DecodeOutcome::kCancelled;
 }
@@ -132,7 +133,7 @@ DecodeOutcome CancellationExit(CommandHost& host) {
 // The message box keeps what it held: nothing was read that could replace it.
 DecodeOutcome NoMessageExit(CommandHost& host) {
     if (host.State().verifyingFlag != kFlagSet) {
-        host.ShowDialog({std::u16string(texts::kNoHiddenMessage), {}, false});
+        host.ShowDialog({Tr(texts::kNoHiddenMessage), {}, false});
     }
     return DecodeOutcome::kNoMessage;
 }
@@ -144,7 +145,7 @@ DecodeOutcome TerminatorExit(CommandHost& host) {
     host.SetMessageText(std::u16string_view(text).substr(0, keep));
     host.SetMessageSelection(0, 0);
     if (host.State().verifyingFlag != kFlagSet) {
-        host.ShowDialog({std::u16string(texts::kDecodingComplete), {}, false});
+        host.ShowDialog({Tr(texts::kDecodingComplete), {}, false});
     }
     return DecodeOutcome::kTerminatorFound;
 }

@@ -2,59 +2,64 @@
 
 #include <string_view>
 
+#include "translation/translate.h"
+
 namespace zarventa::texts {
 
-inline constexpr std::u16string_view kKeyBadLength = u"Key is invalid (bad length)!";
+// The English texts, marked for the catalogue: shown through Tr().
+
+inline constexpr std::u16string_view kKeyBadLength = TrMark(u"Key is invalid (bad length)!");
 inline constexpr std::u16string_view kKeyNoStep =
-    u"Key is invalid (no usable step)!  Please choose another keyword.";
+    TrMark(u"Key is invalid (no usable step)!  Please choose another keyword.");
 inline constexpr std::u16string_view kKeyUnusableWithPicture =
-    u"This keyword cannot be used with this picture.  Please choose another keyword.";
+    TrMark(u"This keyword cannot be used with this picture.  Please choose another keyword.");
 
 // Messages that an Encode refuses before it writes anything. The texts that name a
 // character, a place or a count are put together in encode_refusal.cpp.
-inline constexpr std::u16string_view kThreeAsterisks =
+inline constexpr std::u16string_view kThreeAsterisks = TrMark(
     u"The message holds three asterisks in a row, which would end it early.  Please change "
-    u"them.";
-inline constexpr std::u16string_view kTrailingAsterisk =
+    "them.");
+inline constexpr std::u16string_view kTrailingAsterisk = TrMark(
     u"The message ends with an asterisk, which would be lost.  Please remove it or add a "
-    u"character after it.";
+    "character after it.");
 
-inline constexpr std::u16string_view kImageTooSmall =
+inline constexpr std::u16string_view kImageTooSmall = TrMark(
     u"Image is too small.  Message will not be encoded into it.  Please shorten the message "
-    u"or increase the picture size.";
+    "or increase the picture size.");
 inline constexpr std::u16string_view kEncodingCancelled =
-    u"Encoding Cancelled.  Picture only partially encoded.";
+    TrMark(u"Encoding Cancelled.  Picture only partially encoded.");
 inline constexpr std::u16string_view kEncodingCancelledUnchecked =
-    u"Encoding Cancelled.  The message was hidden but not checked.";
-inline constexpr std::u16string_view kEncodingComplete = u"Encoding Complete!";
-inline constexpr std::u16string_view kEncodingFailed = u"Encoding Failed: Integrity Tests Failed";
+    TrMark(u"Encoding Cancelled.  The message was hidden but not checked.");
+inline constexpr std::u16string_view kEncodingComplete = TrMark(u"Encoding Complete!");
+inline constexpr std::u16string_view kEncodingFailed =
+    TrMark(u"Encoding Failed: Integrity Tests Failed");
 
-inline constexpr std::u16string_view kDecodingComplete = u"Decoding Complete!";
-inline constexpr std::u16string_view kDecodingCancelled =
+inline constexpr std::u16string_view kDecodingComplete = TrMark(u"Decoding Complete!");
+inline constexpr std::u16string_view kDecodingCancelled = TrMark(
     u"Decoding Cancelled.  Message in picture only partially decoded.  Encoded data was not "
-    u"damaged.";
+    "damaged.");
 inline constexpr std::u16string_view kNoHiddenMessage =
-    u"No hidden message was found with this keyword.";
+    TrMark(u"No hidden message was found with this keyword.");
 
 // Protected messages.
-inline constexpr std::u16string_view kProtectedNotOpened =
-    u"A protected message is hidden here, but this keyword does not open it, or the picture "
-    u"was changed.";
-inline constexpr std::u16string_view kProtectedDamaged =
-    u"A protected message is hidden here, but it is damaged: it is cut short, or it asks for "
-    u"more memory or time than Zarventa gives.";
+inline constexpr std::u16string_view kProtectedNotOpened = TrMark(
+    u"A protected message is hidden here, but this keyword does not open it, or the "
+    "picture was changed.");
+inline constexpr std::u16string_view kProtectedDamaged = TrMark(
+    u"A protected message is hidden here, but it is damaged: it is cut short, or it asks "
+    "for more memory or time than Zarventa gives.");
 inline constexpr std::u16string_view kProtectedEncodingCancelled =
-    u"Encoding Cancelled.  The picture was not changed.";
+    TrMark(u"Encoding Cancelled.  The picture was not changed.");
 inline constexpr std::u16string_view kProtectedOutOfMemory =
-    u"There is not enough memory to derive the protected message's key.";
-inline constexpr std::u16string_view kWeakKeyword =
-    u"This keyword is weak (the default keyword, or shorter than 8 characters): whoever guesses "
-    u"it reads the protected message.";
+    TrMark(u"There is not enough memory to derive the protected message's key.");
+inline constexpr std::u16string_view kWeakKeyword = TrMark(
+    u"This keyword is weak (the default keyword, or shorter than 8 characters): whoever "
+    "guesses it reads the protected message.");
 // The caption while the key is derived from the keyword, which takes about a second.
 inline constexpr std::u16string_view kSealingCaption =
-    u"Protecting: deriving the key from the keyword...";
+    TrMark(u"Protecting: deriving the key from the keyword...");
 inline constexpr std::u16string_view kOpeningCaption =
-    u"Opening the protected message: deriving the key from the keyword...";
+    TrMark(u"Opening the protected message: deriving the key from the keyword...");
 
 // Follows the message in the picture: Encode appends it, Decode ends where it reads it.
 // Each of its characters takes one pixel.

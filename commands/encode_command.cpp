@@ -13,6 +13,7 @@
 #include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
 #include "commands/message_marks.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -32,7 +33,7 @@ std::u16string WithTerminator(const std::u16string& message) {
 EncodeOutcome EndRun(CommandHost& host, std::u16string_view text, EncodeOutcome outcome) {
     host.SetMessageText(host.State().savedMessage);
     host.State().verifyingFlag = kFlagClear;
-    host.ShowDialog({std::u16string(text), {}, false});
+    host.ShowDialog({Tr(text), {}, false});
     return outcome;
 }
 

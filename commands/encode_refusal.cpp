@@ -8,15 +8,11 @@
 #include "commands/dialog_texts.h"
 #include "commands/keyword_step.h"
 #include "commands/message_symbols.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
-
-std::u16string Number(std::uint64_t number) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%" PRIu64, number);
-    return std::u16string(digits, digits + std::char_traits<char>::length(digits));
-}
 
 // Characters that show nothing, or nothing a user can point at, on their own: controls,
 // spaces other than the plain one, format characters, combining marks, variation
@@ -63,44 +59,49 @@ std::u16string Describe(char32_t c) {
     return described + u"\"";
 }
 
-std::u16string InLineAndColumn(const TextPlace& place) {
-    return u" in line " + Number(place.line) + u", column " + Number(place.column);
-}
-
 std::u16string TooManySymbolsText(std::size_t symbols, std::uint64_t fit) {
-    std::u16string text = u"The message has " + Number(symbols) +
-                          (symbols == 1 ? u" symbol, but " : u" symbols, but ");
+    // The two counts each take their own plural: the sentence is chosen by the room left,
+    // its first half by the message's count.
+    const std::u16string has =
+        Fill(TrN(u"The message has %1 symbol,", u"The message has %1 symbols,", symbols),
+             {Digits16(symbols)});
     if (fit == 0) {
-        text += u"none fit";
-    } else {
-        text += u"only " + Number(fit) + (fit == 1 ? u" fits" : u" fit");
+        return Fill(Tr(u"%1 but none fit in this picture with this keyword.  Please shorten the "
+                       "message, or choose another keyword or a larger picture."),
+                    {has});
     }
-    return text +
-           u" in this picture with this keyword.  Please shorten the message, or choose "
-           u"another keyword or a larger picture.";
+    return Fill(TrN(u"%1 but only %2 fits in this picture with this keyword.  Please shorten "
+                    "the message, or choose another keyword or a larger picture.",
+                    u"%1 but only %2 fit in this picture with this keyword.  Please shorten "
+                    "the message, or choose another keyword or a larger picture.",
+                    fit),
+                {has, Digits16(fit)});
 }
 
 }  // namespace
 
 EncodeRefusal MarkRefusal(std::u16string_view message, const MessageMark& mark) {
     switch (mark.kind) {
-        case MarkKind::kUnhideableCharacter:
+        case MarkKind::kUnhideableCharacter: {
+            const TextPlace place = PlaceOf(message, mark.start);
             return {EncodeRefusalKind::kUnhideableCharacter,
-                    u"The message holds a character that cannot be hidden: " +
-                        Describe(CodePointAt(message, mark.start)) +
-                        InLineAndColumn(PlaceOf(message, mark.start)) +
-                        u".  Please remove or replace it."};
+                    Fill(Tr(u"The message holds a character that cannot be hidden: %1 in line "
+                            "%2, column %3.  Please remove or replace it."),
+                         {Describe(CodePointAt(message, mark.start)), Digits16(place.line),
+                          Digits16(place.column)})};
+        }
         case MarkKind::kThreeAsterisks:
-            return {EncodeRefusalKind::kThreeAsterisks, std::u16string(texts::kThreeAsterisks)};
+            return {EncodeRefusalKind::kThreeAsterisks, Tr(texts::kThreeAsterisks)};
         case MarkKind::kTrailingAsterisk:
-            return {EncodeRefusalKind::kTrailingAsterisk, std::u16string(texts::kTrailingAsterisk)};
+            return {EncodeRefusalKind::kTrailingAsterisk, Tr(texts::kTrailingAsterisk)};
         case MarkKind::kLoneCarriageReturn:
             break;
     }
+    const TextPlace place = PlaceOf(message, mark.start);
     return {EncodeRefusalKind::kLoneCarriageReturn,
-            u"The message holds a carriage return without a line feed" +
-                InLineAndColumn(PlaceOf(message, mark.start)) +
-                u".  Please remove it or make it a line break."};
+            Fill(Tr(u"The message holds a carriage return without a line feed in line %1, "
+                    "column %2.  Please remove it or make it a line break."),
+                 {Digits16(place.line), Digits16(place.column)})};
 }
 
 std::optional<EncodeRefusal> MessageRefusal(std::u16string_view message) {
@@ -114,7 +115,7 @@ std::optional<EncodeRefusal> TooSmallRefusal(const PixelAccess& carrier,
                                              std::size_t charactersWithTerminator) {
     const float pixelCount = PixelGrid(carrier).PixelCount();
     if (static_cast<double>(pixelCount) < static_cast<double>(charactersWithTerminator)) {
-        return EncodeRefusal{EncodeRefusalKind::kTooSmall, std::u16string(texts::kImageTooSmall)};
+        return EncodeRefusal{EncodeRefusalKind::kTooSmall, Tr(texts::kImageTooSmall)};
     }
     return std::nullopt;
 }
@@ -131,7 +132,7 @@ std::optional<EncodeRefusal> WalkRefusal(const WalkRoom& room, std::size_t messa
     }
     if (room.leavesPicture) {
         return EncodeRefusal{EncodeRefusalKind::kWalkLeavesPicture,
-                             std::u16string(texts::kKeyUnusableWithPicture)};
+                             Tr(texts::kKeyUnusableWithPicture)};
     }
     if (messageSymbols == 0) {
         return std::nullopt;
@@ -145,7 +146,7 @@ KeywordRoom RoomForKeyword(std::u16string_view keyword, const PixelAccess& carri
     if (!check.step) {
         return {EncodeRefusal{check.tooShort ? EncodeRefusalKind::kKeyBadLength
                                              : EncodeRefusalKind::kKeyNoStep,
-                              std::u16string(check.refusal)},
+                              Tr(check.refusal)},
                 {}};
     }
     return {std::nullopt, RoomOnWalk(*check.step, carrier)};

@@ -2,6 +2,7 @@
 
 #include "codec/keyword_stride.h"
 #include "commands/dialog_texts.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 
@@ -22,7 +23,7 @@ std::optional<double> CheckKeywordAndSetStep(CommandHost& host) {
         host.SetKeywordSelection(*check.lastLookedUp, 1);
     }
     if (!check.step) {
-        host.ShowDialog({std::u16string(check.refusal), {}, false});
+        host.ShowDialog({Tr(check.refusal), {}, false});
         return std::nullopt;
     }
     host.State().step = *check.step;

@@ -8,6 +8,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_refusal.h"
 #include "commands/keyword_step.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -130,16 +131,16 @@ EncodeOutcome ProtectedEncodeCommand(CommandHost& host, std::string_view message
     }
     host.State().cancelFlag = kFlagClear;
     const DerivedKey derived =
-        DeriveKeyAside(host, NewEnvelopeHeader(limits), texts::kSealingCaption);
+        DeriveKeyAside(host, NewEnvelopeHeader(limits), Tr(texts::kSealingCaption));
     if (derived.end == AsideEnd::kAbandoned) {
         return EncodeOutcome::kAbandoned;
     }
     if (derived.end == AsideEnd::kCancelled) {
-        Show(host, texts::kProtectedEncodingCancelled);
+        Show(host, Tr(texts::kProtectedEncodingCancelled));
         return EncodeOutcome::kCancelled;
     }
     if (!derived.derivation->key) {
-        Show(host, texts::kProtectedOutOfMemory);
+        Show(host, Tr(texts::kProtectedOutOfMemory));
         return EncodeOutcome::kKeyNotDerived;
     }
     const SecretBytes& key = *derived.derivation->key;
@@ -155,29 +156,29 @@ std::optional<DecodeOutcome> OpenProtectedMessage(CommandHost& host, std::u16str
         return std::nullopt;
     }
     if (envelope.kind == EnvelopeKind::kDamaged) {
-        Show(host, texts::kProtectedDamaged);
+        Show(host, Tr(texts::kProtectedDamaged));
         return DecodeOutcome::kProtectedUnopened;
     }
-    const DerivedKey derived = DeriveKeyAside(host, envelope.header, texts::kOpeningCaption);
+    const DerivedKey derived = DeriveKeyAside(host, envelope.header, Tr(texts::kOpeningCaption));
     if (derived.end == AsideEnd::kAbandoned) {
         return DecodeOutcome::kAbandoned;
     }
     if (derived.end == AsideEnd::kCancelled) {
-        Show(host, texts::kDecodingCancelled);
+        Show(host, Tr(texts::kDecodingCancelled));
         return DecodeOutcome::kCancelled;
     }
     if (!derived.derivation->key) {
-        Show(host, texts::kProtectedOutOfMemory);
+        Show(host, Tr(texts::kProtectedOutOfMemory));
         return DecodeOutcome::kProtectedUnopened;
     }
     const std::optional<SecretBytes> message = OpenEnvelope(envelope, *derived.derivation->key);
     if (!message) {
-        Show(host, texts::kProtectedNotOpened);
+        Show(host, Tr(texts::kProtectedNotOpened));
         return DecodeOutcome::kProtectedUnopened;
     }
     host.SetMessageText(DecodeUtf8(message->View()));
     host.SetMessageSelection(0, 0);
-    Show(host, texts::kDecodingComplete);
+    Show(host, Tr(texts::kDecodingComplete));
     return DecodeOutcome::kProtectedOpened;
 }
 

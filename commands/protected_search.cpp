@@ -24,6 +24,14 @@ std::optional<std::u16string> ProtectedReadingLabel(std::u16string_view reading)
     return u"protected message (" + Digits(envelope.messageBytes) + u" bytes), needs its keyword";
 }
 
+std::optional<std::uint64_t> ProtectedReadingBytes(std::u16string_view reading) {
+    const EnvelopeReading envelope = ReadEnvelope(reading);
+    if (envelope.kind != EnvelopeKind::kEnvelope) {
+        return std::nullopt;
+    }
+    return envelope.messageBytes;
+}
+
 std::u16string SearchMessageText(std::u16string_view reading) {
     return ProtectedReadingLabel(reading).value_or(std::u16string(reading));
 }

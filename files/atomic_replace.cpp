@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "files/part_file_cleanup.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -91,7 +93,7 @@ FileResult<Place> ResolvedTarget(const std::string& path) {
         if (::fstatat(place.folder.Get(), place.name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT && followed > 0) {
                 return FileResult<Place>::Failed(
-                    CannotWriteText("it is a link to a file that does not exist"));
+                    CannotWriteText(Tr("it is a link to a file that does not exist")));
             }
             return {std::move(place), {}};  // CheckTarget says what is wrong
         }
@@ -102,9 +104,9 @@ FileResult<Place> ResolvedTarget(const std::string& path) {
             return FileResult<Place>::Failed(CannotWriteText(ELOOP));
         }
         if (!MayFollow(place.folder.Get(), link)) {
-            return FileResult<Place>::Failed(
-                CannotWriteText("it is a link that another user made in a shared folder (one "
-                                "with the sticky bit, as /tmp), which Zarventa does not follow"));
+            return FileResult<Place>::Failed(CannotWriteText(
+                Tr("it is a link that another user made in a shared folder (one "
+                   "with the sticky bit, as /tmp), which Zarventa does not follow")));
         }
         const FileResult<std::string> to = ReadLink(place.folder.Get(), place.name, link.st_size);
         if (!to) {
@@ -172,9 +174,9 @@ std::string KeepOwnerAndMode(int fd, const struct stat& old) {
             return CannotWriteText(errno);
         }
         return CannotWriteText(old.st_uid != ::geteuid()
-                                   ? "it belongs to another user, and a replaced file would "
-                                     "belong to you instead"
-                                   : "its group cannot be kept, since you do not belong to it");
+                                   ? Tr("it belongs to another user, and a replaced file would "
+                                        "belong to you instead")
+                                   : Tr("its group cannot be kept, since you do not belong to it"));
     }
     // After fchown, which may clear the set-user and set-group bits.
     if (::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -186,7 +188,7 @@ std::string KeepOwnerAndMode(int fd, const struct stat& old) {
 }  // namespace
 
 std::string CannotWriteText(const std::string& why) {
-    return "the file cannot be written: " + why;
+    return Fill(Tr("the file cannot be written: %1"), {why});
 }
 
 std::string CannotWriteText(int error) {

@@ -5,11 +5,12 @@
 #include "bitmap/bitmap_format.h"
 #include "files/atomic_replace.h"
 #include "files/posix_file.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 
 std::string NothingToSaveText() {
-    return "there is no picture to save";
+    return Tr("there is no picture to save");
 }
 
 FileOutcome SaveBitmapFile(const CarrierImage& carrier, const std::string& path) {
@@ -27,7 +28,7 @@ FileOutcome SaveBitmapFile(const CarrierImage& carrier, const std::string& path)
             return error == 0;
         });
     } catch (const std::bad_alloc&) {
-        return FileOutcome::Failed("there is not enough memory to save the picture");
+        return FileOutcome::Failed(Tr("there is not enough memory to save the picture"));
     }
     if (error != 0) {
         return FileOutcome::Failed(CannotWriteText(error));  // the new file goes with `replace`
@@ -46,7 +47,7 @@ FileOutcome WriteBitmapTo(const CarrierImage& carrier, int fd) {
             return error == 0;
         });
     } catch (const std::bad_alloc&) {
-        return FileOutcome::Failed("there is not enough memory to save the picture");
+        return FileOutcome::Failed(Tr("there is not enough memory to save the picture"));
     }
     if (error != 0) {
         return FileOutcome::Failed(CannotWriteText(error));

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "files/message_text.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 
 FileResult<std::string> ReadMessageFileRaw(const std::string& path, FileKinds kinds) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        return {std::nullopt, "it is a folder, not a file"};
+        return {std::nullopt, Tr("it is a folder, not a file")};
     }
     const FileResult<OpenedFile> opened = OpenForReading(path, kinds);
     if (!opened) {
@@ -26,7 +27,8 @@ FileResult<std::string> ReadMessageFileRaw(const std::string& path, FileKinds ki
         return {std::nullopt, CannotReadText(errno)};
     }
     if (static_cast<std::size_t>(got) > kMaxMessageFileBytes) {
-        return {std::nullopt, "the file is larger than 16 MiB, far more than any picture holds"};
+        return {std::nullopt,
+                Tr("the file is larger than 16 MiB, far more than any picture holds")};
     }
     return {std::string(bytes.begin(), bytes.begin() + got), {}};
 }

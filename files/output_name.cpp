@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "translation/text_fill.h"
+#include "translation/translate.h"
+
 namespace zarventa {
 namespace {
 
@@ -28,8 +31,6 @@ constexpr std::string_view kUnwrittenFormats[] = {
     "svg", "svgz", "wbmp", "mng", "jng", "apng", "qoi", "pcx", "xcf", "ora",
     "kra", "dng",  "cr2",  "cr3", "nef", "arw",  "orf", "raf", "rw2", "eps",
 };
-
-constexpr std::string_view kChooseAnother = "; choose a name ending in .png or .bmp";
 
 // What follows the last '.' of the name's last part, in lower case: empty when there is
 // no '.'. Every extension that matters is ASCII, so ASCII case folding is enough.
@@ -69,16 +70,16 @@ FileResult<SavedFormat> OutputFormatForFileName(std::string_view path) {
     for (const KnownFormat& lossy : kLossyFormats) {
         if (ext == lossy.extension) {
             return FileResult<SavedFormat>::Failed(
-                std::string(lossy.name) +
-                " is a lossy format, which changes pixels, so the hidden message would "
-                "not survive" +
-                std::string(kChooseAnother));
+                Fill(Tr("%1 is a lossy format, which changes pixels, so the hidden message "
+                        "would not survive; choose a name ending in .png or .bmp"),
+                     {lossy.name}));
         }
     }
     for (const std::string_view unwritten : kUnwrittenFormats) {
         if (ext == unwritten) {
-            return FileResult<SavedFormat>::Failed("Zarventa does not write " + Upper(ext) +
-                                                   " files" + std::string(kChooseAnother));
+            return FileResult<SavedFormat>::Failed(
+                Fill(Tr("Zarventa does not write %1 files; choose a name ending in .png or .bmp"),
+                     {Upper(ext)}));
         }
     }
     return {SavedFormat::kBitmap, {}};

@@ -14,6 +14,8 @@
 #include "files/qt_file_name.h"
 #include "files/qt_picture_formats.h"
 #include "files/qt_warning_catcher.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -42,7 +44,7 @@ std::string TooLargePicture(qint64 width, qint64 height) {
 }
 
 std::string Damaged() {
-    return "the picture cannot be decoded: the file is damaged or incomplete";
+    return Tr("the picture cannot be decoded: the file is damaged or incomplete");
 }
 
 bool IsOtherFormat(const QByteArray& format) {
@@ -135,9 +137,9 @@ Load ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     }
     if (!size.isValid() || size.isEmpty()) {
         if (PngLacksImageData(bytes)) {
-            return Refuse("the picture cannot be decoded: the PNG holds no image data");
+            return Refuse(Tr("the picture cannot be decoded: the PNG holds no image data"));
         }
-        return Refuse("the picture cannot be decoded: its size cannot be read");
+        return Refuse(Tr("the picture cannot be decoded: its size cannot be read"));
     }
     if (!CarrierImage::SizeFits(size.width(), size.height())) {
         return Refuse(TooLargePicture(size.width(), size.height()));
@@ -157,7 +159,8 @@ Load ReadOtherPicture(std::span<const std::uint8_t> bytes) {
         return Refuse(Damaged());
     }
     if (!read) {
-        return Refuse("the picture cannot be decoded: " + reader.errorString().toStdString());
+        return Refuse(
+            Fill(Tr("the picture cannot be decoded: %1"), {reader.errorString().toStdString()}));
     }
     // Qt 6.4's PNG reader leaves a PNG's eXIf orientation unapplied.
     if (png && reader.transformation() == QImageIOHandler::TransformationNone) {
@@ -214,7 +217,7 @@ QString OtherPicturesFilter() {
     if (patterns.size() == 1) {
         return {};
     }
-    return QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
+    return QString::fromStdString(Tr("Pictures (%1)")).arg(patterns.join(QLatin1Char(' ')));
 }
 
 }  // namespace zarventa

@@ -11,6 +11,7 @@
 #include "bitmap/bitmap_format.h"
 #include "bitmap/bitmap_layout.h"
 #include "files/picture_limits.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -148,7 +149,8 @@ Load LoadStream(int fd, const OtherFormatsSource& other, bool named) {
         return Refuse(CannotReadText(errno));
     }
     if (got == 0 && named && IsFifo(fd)) {
-        return Refuse(CannotReadText("it is a FIFO (named pipe), and nothing was written to it"));
+        return Refuse(
+            CannotReadText(Tr("it is a FIFO (named pipe), and nothing was written to it")));
     }
     bytes.resize(static_cast<std::size_t>(got));
     if (!MayBeAPicture(bytes)) {
@@ -179,16 +181,17 @@ Load LoadStream(int fd, const OtherFormatsSource& other, bool named) {
 }  // namespace
 
 std::string NotAPictureText() {
-    return "the file is not a picture that Zarventa can open";
+    return Tr("the file is not a picture that Zarventa can open");
 }
 
 std::string TooLargeFileText() {
-    return "the picture is too large: the file is larger than any picture that Zarventa can "
-           "hold";
+    return Tr(
+        "the picture is too large: the file is larger than any picture that Zarventa can "
+        "hold");
 }
 
 std::string NotEnoughMemoryText() {
-    return "there is not enough memory to open the picture";
+    return Tr("there is not enough memory to open the picture");
 }
 
 bool HasPngSignature(std::span<const std::uint8_t> start) {

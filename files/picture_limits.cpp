@@ -12,6 +12,8 @@
 #include "bitmap/bitmap_refusal.h"
 #include "codec/carrier_image.h"
 #include "files/pnm_size.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -22,7 +24,7 @@ constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 constexpr std::uint32_t kLargestPngChunk = 0x7fffffff;
 
 std::string DamagedText() {
-    return "the picture cannot be decoded: the file is damaged or incomplete";
+    return Tr("the picture cannot be decoded: the file is damaged or incomplete");
 }
 
 std::uint32_t BigEndian32(Bytes bytes) {
@@ -238,8 +240,9 @@ std::string OtherFormatRefusal(Bytes bytes) {
 }  // namespace
 
 std::string TooManyPixelsText(std::int64_t width, std::int64_t height) {
-    return "the picture is too large: " + std::to_string(width) + " × " + std::to_string(height) +
-           " pixels, more than the 50,000,000 that Zarventa opens";
+    return Fill(Tr("the picture is too large: %1 × %2 pixels, more than the 50,000,000 that "
+                   "Zarventa opens"),
+                {std::to_string(width), std::to_string(height)});
 }
 
 std::string BitmapLayoutRefusal(const BitmapLayout& layout) {

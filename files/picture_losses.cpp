@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "translation/text_fill.h"
+#include "translation/translate.h"
+
 namespace zarventa {
 namespace {
 
@@ -139,30 +142,28 @@ PictureLosses LossesOnSaving(std::span<const std::uint8_t> file) {
 }
 
 std::string SavingDropsText(const PictureLosses& losses) {
-    std::vector<std::string_view> dropped;
+    std::vector<std::string> dropped;
     if (losses.deeperSamples) {
-        dropped.emplace_back("the 16-bit samples (it keeps 8 bits per channel)");
+        dropped.push_back(Tr("the 16-bit samples (it keeps 8 bits per channel)"));
     }
     if (losses.transparency) {
-        dropped.emplace_back("the transparency (it is composed onto white)");
+        dropped.push_back(Tr("the transparency (it is composed onto white)"));
     }
     if (losses.colourSpace) {
-        dropped.emplace_back("the gamma and colour profile");
+        dropped.push_back(Tr("the gamma and colour profile"));
     }
     if (losses.metadata) {
-        dropped.emplace_back("the metadata (Exif, text, time)");
+        dropped.push_back(Tr("the metadata (Exif, text, time)"));
     }
     if (dropped.empty()) {
         return {};
     }
-    std::string text = "the saved picture drops ";
-    for (std::size_t i = 0; i < dropped.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == dropped.size() ? " and " : ", ";
-        }
-        text += dropped[i];
+    // TRANSLATORS: a list of what is dropped, "%1, %2" and "%1 and %2" put it together.
+    std::string list = dropped.front();
+    for (std::size_t i = 1; i < dropped.size(); ++i) {
+        list = Fill(i + 1 == dropped.size() ? Tr("%1 and %2") : Tr("%1, %2"), {list, dropped[i]});
     }
-    return text;
+    return Fill(Tr("the saved picture drops %1"), {list});
 }
 
 }  // namespace zarventa

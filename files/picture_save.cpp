@@ -7,6 +7,7 @@
 #include "files/picture_file.h"
 #include "files/qt_device_write.h"
 #include "files/qt_file_name.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 FileOutcome SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
@@ -22,7 +23,7 @@ FileOutcome SaveBitmapTo(const CarrierImage& carrier, QIODevice& device) {
             return Failure(DeviceWriteError(device));
         }
     } catch (const std::bad_alloc&) {
-        return Failure("there is not enough memory to save the picture");
+        return Failure(Tr("there is not enough memory to save the picture"));
     }
     return Succeeded();
 }

@@ -11,6 +11,8 @@
 #include "files/carrier_qimage.h"
 #include "files/qt_device_write.h"
 #include "files/qt_file_name.h"
+#include "translation/text_fill.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -20,11 +22,11 @@ using namespace Qt::StringLiterals;
 using Encoded = FileResult<QByteArray>;
 
 std::string NothingToSave() {
-    return "there is no picture to save";
+    return Tr("there is no picture to save");
 }
 
 std::string NotEnoughMemory() {
-    return "there is not enough memory to save the picture";
+    return Tr("there is not enough memory to save the picture");
 }
 
 // Reads the new file back through its descriptor, as the disk now holds it.
@@ -59,12 +61,12 @@ Encoded EncodePng(const CarrierImage& carrier) {
             buffer.open(QIODevice::WriteOnly);
             QImageWriter writer(&buffer, "png");
             if (!writer.write(image)) {
-                return Encoded::Failed("the picture cannot be written as PNG: " +
-                                       writer.errorString().toStdString());
+                return Encoded::Failed(Fill(Tr("the picture cannot be written as PNG: %1"),
+                                            {writer.errorString().toStdString()}));
             }
         }
         if (!PngHoldsCarrier(png, carrier)) {
-            return Encoded::Failed("the PNG written does not read back as the picture");
+            return Encoded::Failed(Tr("the PNG written does not read back as the picture"));
         }
         return {std::move(png), {}};
     } catch (const std::bad_alloc&) {
@@ -139,8 +141,8 @@ FileOutcome SavePng(const CarrierImage& carrier, const QString& path,
     }
     const std::optional<QByteArray> written = ReadBackWritten(replace.value->Descriptor());
     if (written != png) {
-        return Failure(written ? "the file written does not read back as the picture"
-                               : "the file written cannot be read back");
+        return Failure(written ? Tr("the file written does not read back as the picture")
+                               : Tr("the file written cannot be read back"));
     }
     return replace.value->Commit();
 }

@@ -12,6 +12,7 @@
 
 #include "codec/carrier_image.h"
 #include "files/picture_file_load.h"
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -94,13 +95,21 @@ struct PngSource {
     std::string error;
 };
 
+// Translated where the error is shown: libpng jumps out of png_error, past any destructor.
+constexpr const char* kPngEndsEarly = TrMark("the file ends early");
+
 void ReadFromSource(png_structp png, png_bytep out, std::size_t length) {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
     if (length > source->bytes.size() - source->at) {
-        png_error(png, "the file ends early");
+        png_error(png, kPngEndsEarly);
     }
     std::memcpy(out, source->bytes.data() + source->at, length);
     source->at += length;
+}
+
+// The words of the last error: ours translated, libpng's own as libpng gives them.
+std::string PngErrorText(const std::string& error) {
+    return error.empty() ? error : Tr(error.c_str());
 }
 
 void OnPngError(png_structp png, png_const_charp message) {
@@ -193,26 +202,27 @@ FileResult<QImage> ReadPngWithLibpng(std::span<const std::uint8_t> png) {
     PngSource source{png, 0, {}};
     const PngReadStruct reading(source);
     if (!reading.Png() || !reading.Info()) {
-        return Read::Failed("there is not enough memory to open the picture");
+        return Read::Failed(Tr("there is not enough memory to open the picture"));
     }
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     if (!ReadHeaderAsRgba(reading.Png(), reading.Info(), width, height)) {
-        return Read::Failed(source.error.empty() ? "the PNG header cannot be read" : source.error);
+        return Read::Failed(source.error.empty() ? Tr("the PNG header cannot be read")
+                                                 : PngErrorText(source.error));
     }
     if (!CarrierImage::SizeFits(width, height)) {
-        return Read::Failed("the picture is larger than a carrier may be");
+        return Read::Failed(Tr("the picture is larger than a carrier may be"));
     }
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBA8888);
     if (image.isNull()) {
-        return Read::Failed("there is not enough memory to open the picture");
+        return Read::Failed(Tr("there is not enough memory to open the picture"));
     }
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) {
         rows[y] = image.scanLine(static_cast<int>(y));
     }
     if (!ReadRows(reading.Png(), reading.Info(), rows.data())) {
-        return Read::Failed(source.error);
+        return Read::Failed(PngErrorText(source.error));
     }
     return {std::move(image), {}};
 }

@@ -5,6 +5,9 @@
 
 #include <cerrno>
 
+#include "translation/text_fill.h"
+#include "translation/translate.h"
+
 namespace zarventa {
 namespace {
 
@@ -107,7 +110,7 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 std::string CannotReadText(const std::string& why) {
-    return "the file cannot be read: " + why;
+    return Fill(Tr("the file cannot be read: %1"), {why});
 }
 
 std::string CannotReadText(int error) {
@@ -116,12 +119,13 @@ std::string CannotReadText(int error) {
 
 std::string NotARegularFileText(const struct stat& status) {
     if (S_ISDIR(status.st_mode)) {
-        return "it is a folder, not a file";
+        return Tr("it is a folder, not a file");
     }
-    const char* kind = S_ISFIFO(status.st_mode)   ? "a FIFO (named pipe)"
-                       : S_ISSOCK(status.st_mode) ? "a socket"
-                                                  : "a device";
-    return std::string("it is ") + kind + ", not a regular file";
+    if (S_ISFIFO(status.st_mode)) {
+        return Tr("it is a FIFO (named pipe), not a regular file");
+    }
+    return S_ISSOCK(status.st_mode) ? Tr("it is a socket, not a regular file")
+                                    : Tr("it is a device, not a regular file");
 }
 
 FileResult<OpenedFile> OpenForReading(const std::string& path, FileKinds kinds) {

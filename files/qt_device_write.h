@@ -6,6 +6,9 @@
 #include <QString>
 #include <string>
 
+#include "translation/text_fill.h"
+#include "translation/translate.h"
+
 namespace zarventa {
 
 // Writes all `size` bytes, going on after a short write: a short write is no failure
@@ -24,7 +27,7 @@ inline bool WriteAllTo(QIODevice& device, const char* data, qint64 size) {
 
 // "the file cannot be written: " and the device's reason, UTF-8.
 inline std::string DeviceWriteError(const QIODevice& device) {
-    return "the file cannot be written: " + device.errorString().toStdString();
+    return Fill(Tr("the file cannot be written: %1"), {device.errorString().toStdString()});
 }
 
 }  // namespace zarventa

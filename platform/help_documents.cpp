@@ -29,4 +29,20 @@ QString HelpDocumentPath(const QString& name, const QStringList& directories) {
     return directories.isEmpty() ? name : QDir(directories.front()).filePath(name);
 }
 
+QString TranslatedHelpDocumentPath(const QString& name, const QString& language,
+                                   const QStringList& directories) {
+    if (!language.isEmpty()) {
+        const QFileInfo english(name);
+        const QString translated =
+            english.completeBaseName() + u'.' + language + u'.' + english.suffix();
+        for (const QString& directory : directories) {
+            QString path = QDir(directory).filePath(translated);
+            if (QFileInfo(path).isFile()) {
+                return path;
+            }
+        }
+    }
+    return HelpDocumentPath(name, directories);
+}
+
 }  // namespace zarventa

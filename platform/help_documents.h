@@ -17,4 +17,9 @@ QStringList HelpDocumentDirectories(const QString& programDirectory);
 // path in the first directory all the same: the viewer then says that it is missing.
 QString HelpDocumentPath(const QString& name, const QStringList& directories);
 
+// The document `name` in `language` ("HowToUse.de.txt" for "HowToUse.txt" and "de") where
+// one of `directories` holds it, else `name` in English as HelpDocumentPath finds it.
+QString TranslatedHelpDocumentPath(const QString& name, const QString& language,
+                                   const QStringList& directories);
+
 }  // namespace zarventa

@@ -10,6 +10,7 @@
 #include "platform/message_dialogs.h"
 #include "platform/program_starter.h"
 #include "platform/text_document_window.h"
+#include "platform/translated_text.h"
 
 namespace zarventa {
 
@@ -83,7 +84,7 @@ void QtDocumentViewer::ShowInOwnWindow(QWidget* parent, const QString& path) {
     }
     const TextDocumentResult document = ReadTextDocument(path);
     if (!document.text) {
-        const QString text = u"Zarventa cannot show \"%1\": %2."_s.arg(path, document.error);
+        const QString text = TrQ(u"Zarventa cannot show \"%1\": %2.").arg(path, document.error);
         messageDialogs_.Show(parent, {text, {}, false});
         return;
     }

@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "platform/translated_text.h"
+
 namespace zarventa {
 namespace {
 
@@ -32,14 +34,14 @@ int LongestLine(const QString& text) {
 }
 
 QString CannotRead(const QFile& file) {
-    return u"the file cannot be read: "_s + file.errorString();
+    return TrQ(u"the file cannot be read: %1").arg(file.errorString());
 }
 
 }  // namespace
 
 TextDocumentResult ReadTextDocument(const QString& path) {
     if (QFileInfo(path).isDir()) {
-        return {std::nullopt, u"it is a folder, not a file"_s};
+        return {std::nullopt, TrQ(u"it is a folder, not a file")};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -51,7 +53,7 @@ TextDocumentResult ReadTextDocument(const QString& path) {
         return {std::nullopt, CannotRead(file)};
     }
     if (bytes.size() > kLargestTextDocumentBytes) {
-        return {std::nullopt, u"the file is larger than 8 MiB, too large for a document"_s};
+        return {std::nullopt, TrQ(u"the file is larger than 8 MiB, too large for a document")};
     }
     return {QString::fromUtf8(bytes), {}};
 }

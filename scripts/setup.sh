@@ -9,7 +9,10 @@ set -euo pipefail
 # rsvg-convert (librsvg2-bin) renders the icon's sizes; libsodium-dev gives protected messages
 # their cryptography (found through pkg-config); libpng-dev reads the PNG kinds that Qt
 # misreads.
-run_packages=(cmake g++ ninja-build pkg-config qt6-base-dev libpng-dev librsvg2-bin libsodium-dev)
+# gettext's msgfmt compiles the translations' catalogues (the runtime is glibc's);
+# qt6-translations-l10n holds Qt's own texts in other languages.
+run_packages=(cmake g++ ninja-build pkg-config qt6-base-dev libpng-dev librsvg2-bin libsodium-dev
+    gettext qt6-translations-l10n)
 # CPack's dependency list comes from dpkg-shlibdeps (dpkg-dev), which it runs on the
 # programs that file(1) finds.
 package_packages=(dpkg-dev file)
@@ -18,7 +21,7 @@ run_packages+=(zlib1g-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3-pil
     xvfb x11-utils clang libclang-rt-14-dev clang-tidy clang-format fonts-dejavu-core time desktop-file-utils
     lintian appstream man-db bash-completion python3 python3-xlib bubblewrap dbus-daemon ccache
-    python3-pyatspi at-spi2-core dbus-bin python3-nacl weston qt6-wayland pngcheck)
+    python3-pyatspi at-spi2-core dbus-bin python3-nacl weston qt6-wayland pngcheck locales)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;

@@ -12,6 +12,8 @@
 
 #include "files/qt_file_name.h"
 #include "platform/qt_platform_services.h"
+#include "platform/qt_translation.h"
+#include "translation/translate.h"
 #include "ui/window/app_icon.h"
 #include "ui/window/display_guard.h"
 #include "ui/window/main_window.h"
@@ -30,6 +32,7 @@ int Print(const std::string& text) {
 
 int main(int argc, char** argv) {
     using zarventa::ProgramArguments;
+    zarventa::StartTranslations(zarventa::CatalogueDirectory(zarventa::RunningProgramDirectory()));
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ProgramArguments parsed = zarventa::ParseProgramArguments(args);
     switch (parsed.action) {
@@ -38,7 +41,8 @@ int main(int argc, char** argv) {
         case ProgramArguments::Action::kVersion:
             return Print(zarventa::ProgramVersionText());
         case ProgramArguments::Action::kUsageError:
-            std::fprintf(stderr, "zarventa: %s\nTry 'zarventa --help'.\n", parsed.error.c_str());
+            std::fprintf(stderr, "zarventa: %s\n%s\n", parsed.error.c_str(),
+                         zarventa::Tr("Try 'zarventa --help'.").c_str());
             return 1;
         case ProgramArguments::Action::kRun:
             break;
@@ -60,6 +64,7 @@ int main(int argc, char** argv) {
     noDisplay.reset();
     QApplication::setApplicationName(QStringLiteral("Zarventa"));
     QApplication::setWindowIcon(zarventa::AppIcon());
+    zarventa::InstallQtTranslations(application);
 
     zarventa::QtPlatformServices platform;
     zarventa::MainWindow window(platform.Services());

@@ -303,11 +303,13 @@ TEST(ProtectedSearch, ShowsWhatAnEnvelopeIsAndRanksItAsWritten) {
     EXPECT_EQ(ProtectedReadingLabel(envelope),
               std::u16string(u"protected message (5 bytes), needs its keyword"));
     EXPECT_EQ(SearchMessageText(envelope), u"protected message (5 bytes), needs its keyword");
-    EXPECT_GT(TextBits(envelope), 20);  // ranked as written
+    EXPECT_EQ(ProtectedReadingBytes(envelope), 5u);  // the window's own words take the count
+    EXPECT_GT(TextBits(envelope), 20);               // ranked as written
     EXPECT_NE(FoundKeywordNote(envelope, u"abcd").find(u"only the message's own keyword opens it"),
               std::u16string::npos);
     for (const std::u16string plain : {u"Hello there", u"SGVsbG8gd29ybGQ="}) {
         EXPECT_FALSE(ProtectedReadingLabel(plain));
+        EXPECT_FALSE(ProtectedReadingBytes(plain));
         EXPECT_EQ(SearchMessageText(plain), plain);
         EXPECT_EQ(FoundKeywordNote(plain, u"abcd"), u"keyword \"abcd\"");
     }

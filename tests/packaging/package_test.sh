@@ -45,7 +45,7 @@ expect_equal Version "$(field Version)" "${version}-1"
 expect_equal Section "$(field Section)" graphics
 expect_equal Priority "$(field Priority)" optional
 expect_equal Maintainer "$(field Maintainer)" "The Zarventa developers <dev@zarventa.invalid>"
-expect_equal Recommends "$(field Recommends)" xdg-utils
+expect_equal Recommends "$(field Recommends)" "xdg-utils, qt6-translations-l10n"
 depends=$(field Depends)
 echo "Depends: $depends"
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsodium23; do
@@ -85,6 +85,10 @@ expected_files=(
 sizes=(16 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
     expected_files+=("usr/share/icons/hicolor/${size}x${size}/apps/zarventa.png")
+done
+for language in de fr; do
+    expected_files+=("usr/share/locale/$language/LC_MESSAGES/zarventa.mo"
+        "usr/share/zarventa/HowToUse.$language.txt" "usr/share/man/$language/man1/zarventa.1.gz")
 done
 for file in "${expected_files[@]}"; do
     grep -qxF "./$file" <<<"$paths" || fail "the package has no /$file"
@@ -130,6 +134,18 @@ for program in zarventa zarventa-cli; do
     while read -r option; do
         grep -qe "$option" <<<"$text" || fail "$program.1 does not name $option"
     done < <(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+done
+
+# The translations: each language's catalogue, guide and manual page of the window
+# program, which renders without a warning.
+for language in de fr; do
+    [[ -s "$root/usr/share/locale/$language/LC_MESSAGES/zarventa.mo" ]] ||
+        fail "no $language catalogue"
+    [[ -s "$root/usr/share/zarventa/HowToUse.$language.txt" ]] || fail "no $language guide"
+    page="$root/usr/share/man/$language/man1/zarventa.1.gz"
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [[ -z "$warnings" ]] || fail "man -l $language/zarventa.1.gz: $warnings"
 done
 
 # Debian's changelog names this package's version; the AppStream release is this version.

@@ -30,6 +30,22 @@ TEST(HelpDocumentPath, TakesTheFirstDirectoryThatHoldsTheDocumentElseTheFirstOfA
     EXPECT_EQ(HelpDocumentPath(u"Missing.txt"_s, directories), beside + u"/Missing.txt"_s);
 }
 
+TEST(TranslatedHelpDocumentPath, TakesTheLanguagesDocumentWhereThereIsOneElseEnglish) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString beside = root.filePath(u"bin"_s);
+    const QString data = root.filePath(u"share/zarventa"_s);
+    PlaceDocument(beside, u"HowToUse.txt"_s);
+    PlaceDocument(data, u"HowToUse.de.txt"_s);
+    const QStringList directories{beside, data};
+    EXPECT_EQ(TranslatedHelpDocumentPath(u"HowToUse.txt"_s, u"de"_s, directories),
+              data + u"/HowToUse.de.txt"_s);
+    EXPECT_EQ(TranslatedHelpDocumentPath(u"HowToUse.txt"_s, u"fr"_s, directories),
+              beside + u"/HowToUse.txt"_s);
+    EXPECT_EQ(TranslatedHelpDocumentPath(u"HowToUse.txt"_s, {}, directories),
+              beside + u"/HowToUse.txt"_s);
+}
+
 TEST(HelpDocumentDirectories, AreBesideTheProgramThenTheDataDirectoryOfItsPrefix) {
     const QStringList directories = HelpDocumentDirectories(u"/opt/zarventa/bin"_s);
     ASSERT_GE(directories.size(), 2);

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStringList>
 #include <QTextCursor>
 #include <QToolTip>
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/protected_commands.h"
 #include "files/qt_conversions.h"
+#include "platform/translated_text.h"
 #include "ui/access/contrast.h"
 #include "ui/message/marks_description.h"
 #include "ui/message/message_box_pieces.h"
@@ -24,10 +24,6 @@ namespace zarventa {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QString Count(std::uint64_t count, const QString& one, const QString& many) {
-    return QString::number(count) + u' ' + (count == 1 ? one : many);
-}
 
 // Red, made lighter on a dark box and darker on a pale one where plain red would not
 // stand out enough.
@@ -48,35 +44,46 @@ QString CounterDifference(const std::u16string& message, std::size_t symbols) {
          at = message.find(u"\r\n", at + 2)) {
         ++lineBreaks;
     }
-    QStringList why;
-    if (lineBreaks > 0) {
-        why << u"a line break counts as two characters and is one symbol"_s;
-    }
-    if (const std::size_t left = message.size() - std::min(message.size(), symbols + lineBreaks);
-        left > 0) {
-        why << (left == 1
-                    ? u"1 character without a symbol (underlined) is left out"_s
-                    : u"%1 characters without a symbol (underlined) are left out"_s.arg(left));
-    }
-    return u"\nThe counter shows %1 characters: %2."_s.arg(message.size())
-        .arg(why.join(u", and "_s));
+    const std::size_t left = message.size() - std::min(message.size(), symbols + lineBreaks);
+    // TRANSLATORS: %1 the characters that the counter shows, %2 those left out.
+    const QString text =
+        left == 0 ? TrQ("The counter shows %1 characters: a line break counts as two characters "
+                        "and is one symbol.")
+        : lineBreaks == 0
+            ? TrQN(
+                  "The counter shows %1 characters: %2 character without a symbol "
+                  "(underlined) is left out.",
+                  "The counter shows %1 characters: %2 characters without a symbol "
+                  "(underlined) are left out.",
+                  left)
+            : TrQN(
+                  "The counter shows %1 characters: a line break counts as two characters and "
+                  "is one symbol, and %2 character without a symbol (underlined) is left out.",
+                  "The counter shows %1 characters: a line break counts as two characters and "
+                  "is one symbol, and %2 characters without a symbol (underlined) are left out.",
+                  left);
+    return u"\n"_s + (left == 0 ? text.arg(message.size()) : text.arg(message.size()).arg(left));
 }
 
 QString CounterToolTip(const std::u16string& message, std::size_t symbols, const KeywordRoom& room,
                        const std::optional<EncodeRefusal>& refusal, std::size_t marks) {
-    QString tip = u"The message has "_s + Count(symbols, u"symbol"_s, u"symbols"_s);
+    const QString has =
+        TrQN("The message has %1 symbol", "The message has %1 symbols", symbols).arg(symbols);
     if (room.refusal) {
-        return tip + u"; the keyword cannot be used: "_s + QStringOf(room.refusal->text) +
+        return TrQ("%1; the keyword cannot be used: %2").arg(has, QStringOf(room.refusal->text)) +
                CounterDifference(message, symbols);
     }
     const std::uint64_t fit = room.room.SymbolsThatFit();
-    tip += u"; "_s + Count(fit, u"fits"_s, u"fit"_s) + u" with this keyword in this picture."_s;
+    QString tip = TrQN("%1; %2 fits with this keyword in this picture.",
+                       "%1; %2 fit with this keyword in this picture.", fit)
+                      .arg(has)
+                      .arg(fit);
     tip += CounterDifference(message, symbols);
     if (refusal) {
         tip += u"\n"_s + QStringOf(refusal->text);
     }
     if (marks > LiveMessageCheck::kMostMarksShown) {
-        tip += u"\nOnly the first %1 of the %2 places that cannot be hidden are underlined."_s
+        tip += TrQ(u"\nOnly the first %1 of the %2 places that cannot be hidden are underlined.")
                    .arg(LiveMessageCheck::kMostMarksShown)
                    .arg(marks);
     }
@@ -206,28 +213,44 @@ void LiveMessageCheck::UpdateProtected(const std::u16string& message) {
         refusal = WalkRefusal(room.room, symbols);
     }
     ShowCounterWarning(refusal.has_value());
-    QString tip =
-        u"Protect Message With Keyword is on: the message takes %1 bytes, sealed in %2"_s.arg(bytes)
-            .arg(Count(symbols, u"symbol"_s, u"symbols"_s));
+    // TRANSLATORS: %1 the message's bytes, %2 the symbols they take sealed.
+    const QString takes = TrQN(
+                              "Protect Message With Keyword is on: the message takes %1 bytes, "
+                              "sealed in %2 symbol",
+                              "Protect Message With Keyword is on: the message takes %1 bytes, "
+                              "sealed in %2 symbols",
+                              symbols)
+                              .arg(bytes)
+                              .arg(symbols);
+    QString tip;
     if (room.refusal) {
-        tip += u"; the keyword cannot be used: "_s + QStringOf(room.refusal->text);
+        tip = TrQ("%1; the keyword cannot be used: %2").arg(takes, QStringOf(room.refusal->text));
     } else {
         const std::uint64_t fit = room.room.SymbolsThatFit();
-        tip += u"; "_s + Count(fit, u"fits"_s, u"fit"_s) + u" with this keyword in this picture"_s;
         const std::optional<std::size_t> fitBytes = EnvelopeMessageBytesFor(fit);
         const std::size_t more = fitBytes && *fitBytes > bytes ? *fitBytes - bytes : 0;
-        tip +=
-            u", so about %1 more of the message (a letter a-z takes one byte, an accented "
-            "letter two, a CJK character three, an emoji four)."_s.arg(
-                Count(more, u"byte"_s, u"bytes"_s));
+        // TRANSLATORS: %1 what the message takes (the sentence before), %2 the symbols that fit.
+        const QString fits = TrQN("%1; %2 fits with this keyword in this picture",
+                                  "%1; %2 fit with this keyword in this picture", fit)
+                                 .arg(takes)
+                                 .arg(fit);
+        // TRANSLATORS: %1 the sentence before, %2 the bytes of the message that still fit.
+        tip = TrQN(
+                  "%1, so about %2 byte more of the message (a letter a-z takes one byte, an "
+                  "accented letter two, a CJK character three, an emoji four).",
+                  "%1, so about %2 bytes more of the message (a letter a-z takes one byte, an "
+                  "accented letter two, a CJK character three, an emoji four).",
+                  more)
+                  .arg(fits)
+                  .arg(more);
     }
     if (refusal && !room.refusal) {
         tip += u"\n"_s + QStringOf(refusal->text);
     }
     lengthCounter_.setToolTip(tip);
     QString description =
-        u"Protect Message With Keyword is on: Encode seals the message with the keyword, and "
-        "every character can be hidden."_s;
+        TrQ("Protect Message With Keyword is on: Encode seals the message with the keyword, and "
+            "every character can be hidden.");
     if (refusal) {
         description += u" "_s + QStringOf(refusal->text);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/encode_refusal.h"
+#include "platform/translated_text.h"
 
 namespace zarventa {
 
@@ -20,9 +21,10 @@ QString MarksDescription(std::u16string_view message, const MessageMarks& marks)
     const std::size_t column =
         1 + first.start - (lineStart == std::u16string_view::npos ? 0 : lineStart + 1);
     const std::u16string words = MarkRefusal(message, first).text;
-    const QString places = marks.count == 1 ? u"1 place cannot be hidden"_s
-                                            : u"%1 places cannot be hidden"_s.arg(marks.count);
-    return u"%1; the first is at line %2, column %3: %4  F8 moves the cursor to the next one."_s
+    const QString places =
+        TrQN("%1 place cannot be hidden", "%1 places cannot be hidden", marks.count)
+            .arg(marks.count);
+    return TrQ(u"%1; the first is at line %2, column %3: %4  F8 moves the cursor to the next one.")
         .arg(places)
         .arg(line)
         .arg(column)

@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "files/qt_conversions.h"
+#include "platform/translated_text.h"
 #include "ui/access/focus_frame.h"
 #include "ui/picture/opaque_picture.h"
 #include "ui/picture/picture_document.h"
@@ -78,11 +79,11 @@ void PictureView::keyPressEvent(QKeyEvent* event) {
     }
     if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
         QApplication::beep();
-        QToolTip::showText(
-            mapToGlobal(QPoint(0, 0)),
-            u"The picture takes no typing.  Tab moves to the keyword box; Enter shows the picture "
-            u"in a window of its own."_s,
-            this);
+        QToolTip::showText(mapToGlobal(QPoint(0, 0)),
+                           TrQ(u"The picture takes no typing.  Tab moves to the keyword box; Enter "
+                               "shows the picture "
+                               "in a window of its own."),
+                           this);
         event->accept();
         return;
     }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/translated_text.h"
 #include "ui/picture/change_figures_text.h"
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_document.h"
@@ -49,21 +50,21 @@ PictureWindow::PictureWindow(const PictureDocument& picture, QWidget& owner)
 
     canvas_ = new PictureCanvas(picture, this);
     canvas_->setObjectName(u"picture"_s);
-    showChanges_ = new QCheckBox(u"&Show changes"_s, this);
+    showChanges_ = new QCheckBox(TrQ(u"&Show changes"), this);
     showChanges_->setObjectName(u"show changes"_s);
     figures_ = new QLabel(this);
     figures_->setObjectName(u"change figures"_s);
     figures_->setToolTip(
-        u"Compared with the picture as it was last opened or saved.  PSNR is over all "
-        u"pixels and their three channels."_s);
+        TrQ(u"Compared with the picture as it was last opened or saved.  PSNR is over all "
+            "pixels and their three channels."));
     figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    revert_ = new QPushButton(u"&Revert"_s, this);
+    revert_ = new QPushButton(TrQ(u"&Revert"), this);
     revert_->setObjectName(u"revert"_s);
-    revert_->setAccessibleName(u"Revert"_s);
+    revert_->setAccessibleName(TrQ(u"Revert"));
     revert_->setAccessibleDescription(
-        u"Gives every changed pixel back the colour it had when the picture was last opened "
-        u"or saved."_s);
+        TrQ(u"Gives every changed pixel back the colour it had when the picture was last opened "
+            "or saved."));
     revert_->setToolTip(revert_->accessibleDescription());
     revert_->setAutoDefault(false);
 
@@ -171,9 +172,9 @@ void PictureWindow::Repaint() {
 void PictureWindow::ShowTitle() {
     const CarrierImage& carrier = picture_.Carrier();
     const QLocale locale;
-    setWindowTitle(u"Picture %1 \u00D7 %2 at %3 %"_s.arg(
-        locale.toString(carrier.Width()), locale.toString(carrier.Height()),
-        locale.toString(canvas_->Zoom() * 100, 'g', 4)));
+    setWindowTitle(TrQ(u"Picture %1 \u00D7 %2 at %3 %")
+                       .arg(locale.toString(carrier.Width()), locale.toString(carrier.Height()),
+                            locale.toString(canvas_->Zoom() * 100, 'g', 4)));
 }
 
 }  // namespace zarventa

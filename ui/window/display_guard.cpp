@@ -5,7 +5,10 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "translation/translate.h"
 
 namespace zarventa {
 namespace {
@@ -36,8 +39,11 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
 }  // namespace
 
 const char* NoDisplayText() {
-    return "zarventa: no display can be reached to show the window (is DISPLAY or "
-           "WAYLAND_DISPLAY set?); zarventa-cli works without one.\n";
+    // The language is chosen once, at start: the text stays as first translated.
+    static const std::string text =
+        Tr("zarventa: no display can be reached to show the window (is DISPLAY or "
+           "WAYLAND_DISPLAY set?); zarventa-cli works without one.\n");
+    return text.c_str();
 }
 
 DisplayGuard::DisplayGuard() {

@@ -11,6 +11,7 @@
 #include "files/qt_message_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_dialogs.h"
+#include "platform/translated_text.h"
 #include "ui/window/file_command_window.h"
 
 namespace zarventa {
@@ -30,7 +31,7 @@ FileDialogRequest DialogRequest(FileDialogRequest::Kind kind, const QString& tit
 
 // Listed after the filters of the known kinds, for a file whose name says nothing.
 QString AllFiles() {
-    return u"All files (*)"_s;
+    return TrQ(u"All files (*)");
 }
 
 // The link's file by the bytes of its name: QUrl::toLocalFile decodes a name that is not
@@ -54,8 +55,8 @@ void FileCommands::Open() {
     if (window_.CommandRunning() || !AskBeforeThrowingAway()) {
         return;
     }
-    FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Picture"_s,
-                                              u"BMP|*.bmp"_s, dialogFolder_.Path());
+    FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, TrQ(u"Open Picture"),
+                                              TrQ(u"BMP|*.bmp"), dialogFolder_.Path());
     if (const QString others = OtherPicturesFilter(); !others.isEmpty()) {
         request.moreFilters << others;
     }
@@ -83,7 +84,8 @@ void FileCommands::LoadAndShow(const QString& chosen) {
     // A FIFO or a device may never end: the window opens regular files only.
     FileResult<LoadedPicture> loaded = LoadPicture(path, FileKinds::kRegularOnly);
     if (!loaded) {
-        ShowFailure(u"open"_s, path, QString::fromStdString(loaded.error));
+        ShowFailure(TrQ(u"Zarventa cannot open \"%1\": %2."), path,
+                    QString::fromStdString(loaded.error));
         return;
     }
     const bool isBitmap = loaded.value->isBitmap;
@@ -109,10 +111,11 @@ bool FileCommands::Save() {
     }
     QString target = picturePath_;
     if (target.isEmpty()) {
-        FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kSave, u"Save Bitmap"_s,
-                                                  u"Bitmap|*.bmp"_s, dialogFolder_.Path());
+        FileDialogRequest request =
+            DialogRequest(FileDialogRequest::Kind::kSave, TrQ(u"Save Bitmap"), TrQ(u"Bitmap|*.bmp"),
+                          dialogFolder_.Path());
         // The name decides the format: a PNG keeps every pixel as a bitmap does.
-        request.moreFilters << u"PNG|*.png"_s;
+        request.moreFilters << TrQ(u"PNG|*.png");
         if (!openedNonBitmap_.isEmpty()) {
             const QFileInfo opened(openedNonBitmap_);
             request.initialDirectory = NearestExistingFolder(opened.absolutePath());
@@ -130,14 +133,16 @@ bool FileCommands::Save() {
     }
     if (HasReplacementCharacter(target)) {
         // How the dialog shows a name that is not UTF-8: the file would get another name.
-        ShowFailure(u"save the picture as"_s, target,
-                    u"the name holds the character \uFFFD, which stands for bytes that are not "
-                    u"UTF-8 text, so the file would get another name; choose a name without it"_s);
+        ShowFailure(
+            TrQ(u"Zarventa cannot save the picture as \"%1\": %2."), target,
+            TrQ(u"the name holds the character \uFFFD, which stands for bytes that are not "
+                "UTF-8 text, so the file would get another name; choose a name without it"));
         return false;
     }
     const FileOutcome saved = SavePicture(window_.Carrier(), target);
     if (!saved) {
-        ShowFailure(u"save the picture as"_s, target, QString::fromStdString(saved.error));
+        ShowFailure(TrQ(u"Zarventa cannot save the picture as \"%1\": %2."), target,
+                    QString::fromStdString(saved.error));
         return false;
     }
     picturePath_ = target;
@@ -147,7 +152,7 @@ bool FileCommands::Save() {
     if (!savingDrops_.isEmpty()) {
         // Said once for each picture opened, at its first save.
         const QString text =
-            u"Zarventa saved \"%1\": %2."_s.arg(DisplayFileName(target), savingDrops_);
+            TrQ(u"Zarventa saved \"%1\": %2.").arg(DisplayFileName(target), savingDrops_);
         savingDrops_.clear();
         messageDialogs_.Show(window_.DialogParent(), {text, {}, false});
     }
@@ -168,10 +173,10 @@ bool FileCommands::AskBeforeThrowingAway() {
     }
     const bool running = window_.CommandRunning();
     const QString text =
-        running ? u"The picture has changes that have not been saved, and a command is still "
-                  u"running.  Discard the changes?"_s
-                : u"The picture has changes that have not been saved.  Do you want to save "
-                  u"them?"_s;
+        running ? TrQ(u"The picture has changes that have not been saved, and a command is still "
+                      "running.  Discard the changes?")
+                : TrQ(u"The picture has changes that have not been saved.  Do you want to save "
+                      "them?");
     switch (messageDialogs_.AskAboutUnsavedChanges(window_.DialogParent(), {text, !running})) {
         case UnsavedChangesAnswer::kSave:
             return !running && Save();
@@ -187,8 +192,8 @@ void FileCommands::LoadMessage() {
     if (window_.CommandRunning()) {
         return;
     }
-    FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, u"Open Message"_s,
-                                              u"Message|*.txt*"_s, dialogFolder_.Path());
+    FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, TrQ(u"Open Message"),
+                                              TrQ(u"Message|*.txt*"), dialogFolder_.Path());
     request.moreFilters << AllFiles();
     const QString path = fileDialogs_.Choose(window_.DialogParent(), request);
     if (path.isEmpty()) {
@@ -204,7 +209,8 @@ void FileCommands::LoadMessageFile(const QString& path) {
     }
     const FileResult<std::u16string> read = ReadMessageFile(path, FileKinds::kRegularOnly);
     if (!read) {
-        ShowFailure(u"load the message from"_s, path, QString::fromStdString(read.error));
+        ShowFailure(TrQ(u"Zarventa cannot load the message from \"%1\": %2."), path,
+                    QString::fromStdString(read.error));
         return;
     }
     window_.ReplaceMessage(*read.value);
@@ -217,7 +223,7 @@ void FileCommands::OpenDropped(const QList<QUrl>& links) {
     if (links.size() > 1) {
         messageDialogs_.Show(
             window_.DialogParent(),
-            {u"Zarventa opens one file at a time.  Drop a single picture or message file."_s,
+            {TrQ(u"Zarventa opens one file at a time.  Drop a single picture or message file."),
              {},
              false});
         return;
@@ -225,8 +231,8 @@ void FileCommands::OpenDropped(const QList<QUrl>& links) {
     const QUrl& link = links.front();
     if (!link.isLocalFile()) {
         messageDialogs_.Show(window_.DialogParent(),
-                             {u"Zarventa opens only files on this computer, not \"%1\"."_s.arg(
-                                  link.toDisplayString()),
+                             {TrQ(u"Zarventa opens only files on this computer, not \"%1\".")
+                                  .arg(link.toDisplayString()),
                               {},
                               false});
         return;
@@ -243,7 +249,8 @@ QString FileCommands::SaveTargetFrom(const QString& chosen) {
     const QFileInfo chosenFile(chosen);
     if (!chosenFile.suffix().isEmpty()) {
         if (const FileResult<SavedFormat> format = OutputFormatForName(chosen); !format) {
-            ShowFailure(u"save the picture as"_s, chosen, QString::fromStdString(format.error));
+            ShowFailure(TrQ(u"Zarventa cannot save the picture as \"%1\": %2."), chosen,
+                        QString::fromStdString(format.error));
             return {};
         }
         // The dialog itself asked before replacing a file of the name it gave.
@@ -256,8 +263,8 @@ QString FileCommands::SaveTargetFrom(const QString& chosen) {
     target += u"bmp"_s;
     const QFileInfo targetFile(target);
     if (targetFile.exists()) {
-        const QString question = u"\"%1\" already exists.  Do you want to replace it?"_s.arg(
-            QDir::toNativeSeparators(targetFile.fileName()));
+        const QString question = TrQ(u"\"%1\" already exists.  Do you want to replace it?")
+                                     .arg(QDir::toNativeSeparators(targetFile.fileName()));
         if (!messageDialogs_.Ask(window_.DialogParent(), {question, {}, false})) {
             return {};
         }
@@ -265,9 +272,9 @@ QString FileCommands::SaveTargetFrom(const QString& chosen) {
     return target;
 }
 
-void FileCommands::ShowFailure(const QString& doing, const QString& path, const QString& reason) {
-    const QString text =
-        u"Zarventa cannot %1 \"%2\": %3."_s.arg(doing, DisplayFileName(path), reason);
+void FileCommands::ShowFailure(const QString& sentence, const QString& path,
+                               const QString& reason) {
+    const QString text = QString(sentence).arg(DisplayFileName(path), reason);
     messageDialogs_.Show(window_.DialogParent(), {text, {}, false});
 }
 

@@ -64,7 +64,8 @@ class FileCommands {
     // empty when that makes the name of an existing file that the user will not replace,
     // or when its format is refused (with a dialog that says why).
     QString SaveTargetFrom(const QString& chosen);
-    void ShowFailure(const QString& doing, const QString& path, const QString& reason);
+    // `sentence` (translated) names the file in %1 and says why in %2.
+    void ShowFailure(const QString& sentence, const QString& path, const QString& reason);
 
     FileCommandWindow& window_;
     FileDialogs& fileDialogs_;

@@ -6,15 +6,16 @@
 #include "platform/document_viewer.h"
 #include "platform/help_documents.h"
 #include "platform/message_dialogs.h"
+#include "platform/translated_text.h"
 
 namespace zarventa {
 
 using namespace Qt::StringLiterals;
 
 QString AboutText() {
-    return u"Zarventa, version %1, completed on %2.\r\n\r\n"
-           u"Copyright (c) 2026 The Zarventa developers. MIT licence."_s.arg(
-               QString::fromLatin1(kVersion), QString::fromLatin1(kCompletedOn));
+    return TrQ(u"Zarventa, version %1, completed on %2.")
+               .arg(QString::fromLatin1(kVersion), QString::fromLatin1(kCompletedOn)) +
+           u"\r\n\r\n"_s + TrQ(u"Copyright (c) 2026 The Zarventa developers. MIT licence.");
 }
 
 HelpCommands::HelpCommands(QWidget* parent, MessageDialogs& messageDialogs,
@@ -25,11 +26,15 @@ HelpCommands::HelpCommands(QWidget* parent, MessageDialogs& messageDialogs,
       documentDirectories_(std::move(documentDirectories)) {}
 
 void HelpCommands::About() {
-    messageDialogs_.Show(parent_, {AboutText(), u"About Zarventa"_s, true});
+    messageDialogs_.Show(parent_, {AboutText(), TrQ(u"About Zarventa"), true});
 }
 
 void HelpCommands::HowToUse() {
-    OpenDocument(QString::fromUtf16(kHowToUseDocument));
+    // The guide in the language of the window's texts, where there is one.
+    documentViewer_.Show(parent_,
+                         TranslatedHelpDocumentPath(QString::fromUtf16(kHowToUseDocument),
+                                                    QString::fromStdString(CatalogueLanguage()),
+                                                    documentDirectories_));
 }
 
 void HelpCommands::License() {

@@ -21,6 +21,7 @@
 #include "commands/version.h"
 #include "files/qt_conversions.h"
 #include "platform/help_documents.h"
+#include "platform/translated_text.h"
 #include "ui/message/live_message_check.h"
 #include "ui/message/message_box.h"
 #include "ui/picture/picture_document.h"
@@ -100,8 +101,8 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
         *pixelCounter_, *picture_, [this] { return fileCommands_->PictureFile(); },
         [this] {
             return actions_.protect->isChecked()
-                       ? u"Protect Message With Keyword is on: the message is sealed with the "
-                         "keyword, and its envelope takes one pixel per symbol."_s
+                       ? TrQ(u"Protect Message With Keyword is on: the message is sealed with "
+                             "the keyword, and its envelope takes one pixel per symbol.")
                        : QString();
         });
     MakeWindowAccessible({*keywordLabel_, *keywordBox_, *messageLabel_, *messageBox_,
@@ -129,18 +130,18 @@ void MainWindow::BuildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(u"clientArea"_s);
     setCentralWidget(client);
-    client->setFont(
-        FittingFont(client->font(), {u"Keyword:"_s, u"Message:"_s}, layout::kKeywordLabel.width()));
+    client->setFont(FittingFont(client->font(), {TrQ(u"Keyword:"), TrQ(u"Message:")},
+                                layout::kKeywordLabel.width()));
 
-    keywordLabel_ = Place(new QLabel(u"Keyword:"_s, client), "lblKey", layout::kKeywordLabel);
+    keywordLabel_ = Place(new QLabel(TrQ(u"Keyword:"), client), "lblKey", layout::kKeywordLabel);
     keywordBox_ =
         Place(new QLineEdit(QStringOf(kDefaultKeyword), client), "txtKey", layout::kKeywordBox);
     keywordBox_->setToolTip(
-        u"The keyword is no encryption: Function > Search Without Keyword finds a hidden message "
-        "without it. It tells a written message from chance by its pixels and its text, except "
-        "in a picture of pure noise, where a short code could be chance."_s);
+        TrQ(u"The keyword is no encryption: Function > Search Without Keyword finds a hidden "
+            "message without it. It tells a written message from chance by its pixels and its "
+            "text, except in a picture of pure noise, where a short code could be chance."));
     messageLabel_ =
-        Place(new DoubleClickLabel(u"Message:"_s, client), "lblMsg", layout::kMessageLabel);
+        Place(new DoubleClickLabel(TrQ(u"Message:"), client), "lblMsg", layout::kMessageLabel);
     messageBox_ = Place(new MessageBox(client), "rtbMsg", layout::kMessageBox);
     // A tab cannot be hidden in a picture, so Tab moves on instead of typing one.
     messageBox_->setTabChangesFocus(true);
@@ -270,7 +271,8 @@ void MainWindow::EncodeProtected() {
     const std::u16string keyword = keywordBox_->text().toStdU16String();
     if (CheckKeyword(keyword).step && IsWeakKeyword(keyword) &&
         !services_.messageDialogs.Ask(
-            this, {QStringOf(texts::kWeakKeyword) + u"  Encode anyway?"_s, {}, false})) {
+            this,
+            {TrQ(u"%1  Encode anyway?").arg(QStringOf(Tr(texts::kWeakKeyword))), {}, false})) {
         return;
     }
     RunCommand(commands_.protectedEncode);

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QLocale>
 
+#include "translation/translate.h"
+
 namespace zarventa {
 namespace {
 
@@ -10,6 +12,16 @@ constexpr std::uint64_t kLargestSevenDigits = 9'999'999;
 
 QString Digits(std::uint64_t pixels) {
     return QString::number(pixels);
+}
+
+// Grouped as the user's locale writes numbers ("1.234.567", "1 234 567") where the window
+// speaks the user's language; in English, and where the groups do not fit, plain digits.
+QString ShownDigits(std::uint64_t pixels, const QFontMetrics& metrics, int width) {
+    if (CatalogueLanguage().empty()) {
+        return Digits(pixels);
+    }
+    const QString grouped = QLocale().toString(static_cast<qulonglong>(pixels));
+    return metrics.horizontalAdvance(grouped) <= width ? grouped : Digits(pixels);
 }
 
 }  // namespace
@@ -26,7 +38,8 @@ bool PixelCountShortened(std::uint64_t pixels, const QFontMetrics& metrics, int 
 }
 
 QString PixelCounterText(std::uint64_t pixels, const QFontMetrics& metrics, int width) {
-    return PixelCountShortened(pixels, metrics, width) ? ShortPixelCount(pixels) : Digits(pixels);
+    return PixelCountShortened(pixels, metrics, width) ? ShortPixelCount(pixels)
+                                                       : ShownDigits(pixels, metrics, width);
 }
 
 }  // namespace zarventa

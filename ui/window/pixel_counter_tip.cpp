@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "commands/pixel_count.h"
+#include "platform/translated_text.h"
 #include "ui/picture/picture_document.h"
 
 namespace zarventa {
@@ -54,11 +55,14 @@ QString PixelCounterToolTip(const CarrierImage& carrier, const QString& file) {
     // Past seven digits the counter may show a shorter form: the exact count is here.
     const std::uint64_t pixels = ExactPixelCount(carrier);
     const QString size =
-        pixels > 9'999'999
-            ? u"%1 \u00d7 %2 = %3 pixels"_s.arg(carrier.Width()).arg(carrier.Height()).arg(pixels)
-            : u"%1 \u00d7 %2 pixels"_s.arg(carrier.Width()).arg(carrier.Height());
+        // TRANSLATORS: %L3 instead of %3 writes the count with the locale's digit groups.
+        pixels > 9'999'999 ? TrQ(u"%1 \u00d7 %2 = %3 pixels")
+                                 .arg(carrier.Width())
+                                 .arg(carrier.Height())
+                                 .arg(pixels)
+                           : TrQ(u"%1 \u00d7 %2 pixels").arg(carrier.Width()).arg(carrier.Height());
     if (file.isEmpty()) {
-        return size + u"\nNot opened from a file and not saved yet."_s;
+        return size + TrQ(u"\nNot opened from a file and not saved yet.");
     }
     return size + u'\n' + QDir::toNativeSeparators(file);
 }

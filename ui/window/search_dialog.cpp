@@ -13,6 +13,7 @@
 
 #include "codec/pixel_grid.h"
 #include "commands/protected_search.h"
+#include "platform/translated_text.h"
 
 namespace zarventa {
 namespace {
@@ -25,18 +26,28 @@ constexpr int kShownMessageLength = 80;
 // The keyword and the evidence come first, so that a long message never pushes them out
 // of sight; the message is cut last.
 QString ItemText(const FoundMessage& found) {
-    const std::optional<std::u16string> label = ProtectedReadingLabel(found.candidate.message);
+    const std::optional<std::uint64_t> sealedBytes = ProtectedReadingBytes(found.candidate.message);
     QString message = QString::fromStdU16String(found.candidate.message);
     message.replace(u"\r\n"_s, u" / "_s);
     if (message.size() > kShownMessageLength) {
         message = message.left(kShownMessageLength) + u"\u2026"_s;
     }
-    message = label ? QString::fromStdU16String(*label) : u"\"%1\""_s.arg(message);
+    // The command line's search says the same in English, beside its JSON
+    // (ProtectedReadingLabel, FoundKeywordNote).
+    message = sealedBytes ? TrQN("protected message (%1 bytes), needs its keyword",
+                                 "protected message (%1 bytes), needs its keyword", *sealedBytes)
+                                .arg(*sealedBytes)
+                          : TrQ(u"\"%1\"").arg(message);
     const QString keyword =
-        found.keyword
-            ? QString::fromStdU16String(FoundKeywordNote(found.candidate.message, *found.keyword))
-            : u"no keyword of up to 8 characters found"_s;
-    return u"%1, %2 bits, step %3:  %4"_s.arg(keyword)
+        !found.keyword ? TrQ(u"no keyword of up to 8 characters found")
+        : sealedBytes
+            ? TrQ(u"keyword \"%1\" (reaches it, but only the message's own keyword opens it)")
+                  .arg(QString::fromStdU16String(*found.keyword))
+            : TrQ(u"keyword \"%1\"").arg(QString::fromStdU16String(*found.keyword));
+    // TRANSLATORS: %1 the keyword that opens the message (or that none was found), %2 the
+    // evidence of writing, %3 the step, %4 the message.
+    return TrQ(u"%1, %2 bits, step %3:  %4")
+        .arg(keyword)
         .arg(found.candidate.score, 0, 'f', 1)
         .arg(found.candidate.step)
         .arg(message);
@@ -66,37 +77,37 @@ QListWidget* AddList(QVBoxLayout& layout, const QString& caption, const ListName
 SearchDialog::SearchDialog(const CarrierImage& picture, QWidget* parent)
     : QDialog(parent), picture_(picture) {
     setObjectName(u"searchDialog"_s);
-    setWindowTitle(u"Search Without Keyword"_s);
+    setWindowTitle(TrQ(u"Search Without Keyword"));
     auto* layout = new QVBoxLayout(this);
 
     status_ = new QLabel(this);
     status_->setObjectName(u"searchStatus"_s);
     status_->setWordWrap(true);
-    status_->setText(u"Reading the walk of every step, 0 to %1\u2026"_s.arg(
-        static_cast<std::uint64_t>(PixelGrid(picture_).PixelCount()) - 1));
+    status_->setText(TrQ(u"Reading the walk of every step, 0 to %1\u2026")
+                         .arg(static_cast<std::uint64_t>(PixelGrid(picture_).PixelCount()) - 1));
     layout->addWidget(status_);
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(u"searchProgress"_s);
-    progress_->setAccessibleName(u"Search progress"_s);
+    progress_->setAccessibleName(TrQ(u"Search progress"));
     progress_->setRange(0, 1000);
     layout->addWidget(progress_);
 
-    list_ =
-        AddList(*layout, u"&Hidden messages found, most likely first:"_s,
-                {u"searchCandidates"_s, u"Hidden messages found"_s,
-                 u"Each written message with its keyword, its evidence in bits and its step"_s});
-    chanceList_ =
-        AddList(*layout, u"Readings that &could be chance:"_s,
-                {u"searchChanceReadings"_s, u"Readings that could be chance"_s,
-                 u"Exact readings without enough evidence of writing: each could be a message or "
-                 "chance, with its keyword, its evidence in bits and its step"_s});
+    list_ = AddList(*layout, TrQ(u"&Hidden messages found, most likely first:"),
+                    {u"searchCandidates"_s, TrQ(u"Hidden messages found"),
+                     TrQ(u"Each written message with its keyword, its evidence in bits and its "
+                         "step")});
+    chanceList_ = AddList(*layout, TrQ(u"Readings that &could be chance:"),
+                          {u"searchChanceReadings"_s, TrQ(u"Readings that could be chance"),
+                           TrQ(u"Exact readings without enough evidence of writing: each could "
+                               "be a message or chance, with its keyword, its evidence in bits "
+                               "and its step")});
 
     auto* buttons = new QDialogButtonBox(this);
-    use_ = buttons->addButton(u"&Use Message"_s, QDialogButtonBox::AcceptRole);
+    use_ = buttons->addButton(TrQ(u"&Use Message"), QDialogButtonBox::AcceptRole);
     use_->setObjectName(u"searchUse"_s);
     use_->setAccessibleDescription(
-        u"Puts the chosen message into the message box and its keyword into the keyword box"_s);
+        TrQ(u"Puts the chosen message into the message box and its keyword into the keyword box"));
     use_->setEnabled(false);
     close_ = buttons->addButton(QDialogButtonBox::Cancel);
     close_->setObjectName(u"searchCancel"_s);
@@ -159,7 +170,7 @@ void SearchDialog::ShowProgress() {
     // The bar fills only when the messages are listed.
     progress_->setValue(static_cast<int>(std::min(0.999, done) * 1000));
     if (done >= 1) {
-        status_->setText(u"Looking for a short keyword for each message found\u2026"_s);
+        status_->setText(TrQ(u"Looking for a short keyword for each message found\u2026"));
     }
 }
 
@@ -170,7 +181,7 @@ void SearchDialog::FillList(QListWidget* list, const std::vector<FoundMessage>& 
         item->setToolTip(QString::fromStdU16String(found[i].candidate.message));
         if (greyed) {
             item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-            item->setData(Qt::AccessibleTextRole, u"could be chance: "_s + item->text());
+            item->setData(Qt::AccessibleTextRole, TrQ(u"could be chance: %1").arg(item->text()));
         } else {
             item->setData(Qt::AccessibleTextRole, item->text());
         }
@@ -181,30 +192,40 @@ void SearchDialog::ShowResults() {
     progress_->setValue(progress_->maximum());
     resultsShown_ = true;
     // The search has ended: the button now only closes the dialog.
-    close_->setText(u"Close"_s);
+    close_->setText(TrQ(u"Close"));
     FillList(list_, found_.likely, found_.likely.size(), false);
     FillList(chanceList_, found_.unlikely, kShownChanceReadings, true);
     if (!found_.AnyReading()) {
         status_->setText(
-            u"No hidden message was found: no walk of this picture reads text up to a "
-            "terminator."_s);
+            TrQ(u"No hidden message was found: no walk of this picture reads text up to a "
+                "terminator."));
         return;
     }
     if (found_.likely.empty()) {
-        status_->setText(
-            u"No reading shows enough evidence of writing (%1 bits). The best %2 of %3 exact "
-            "readings are listed below: each could be a message or chance."_s
-                .arg(found_.writtenFromBits, 0, 'f', 1)
-                .arg(chanceList_->count())
-                .arg(found_.exactCount));
+        // TRANSLATORS: %1 the bits of evidence that writing needs, %2 how many readings are
+        // listed, %3 how many exact readings there were.
+        status_->setText(TrQN("No reading shows enough evidence of writing (%1 bits). The best "
+                              "%2 of %3 exact readings are listed below: each could be a "
+                              "message or chance.",
+                              "No reading shows enough evidence of writing (%1 bits). The best "
+                              "%2 of %3 exact readings are listed below: each could be a "
+                              "message or chance.",
+                              found_.exactCount)
+                             .arg(found_.writtenFromBits, 0, 'f', 1)
+                             .arg(chanceList_->count())
+                             .arg(found_.exactCount));
         chanceList_->setCurrentRow(0);
         chanceList_->setFocus();
         return;
     }
-    status_->setText(
-        u"%1 written message(s) found without the keyword (at least %2 bits of evidence each). "
-        "Choose one to put it into the message box."_s.arg(found_.likely.size())
-            .arg(found_.writtenFromBits, 0, 'f', 1));
+    // TRANSLATORS: %1 how many messages were found, %2 the bits of evidence each has at least.
+    status_->setText(TrQN("%1 written message(s) found without the keyword (at least %2 bits of "
+                          "evidence each). Choose one to put it into the message box.",
+                          "%1 written message(s) found without the keyword (at least %2 bits of "
+                          "evidence each). Choose one to put it into the message box.",
+                          found_.likely.size())
+                         .arg(found_.likely.size())
+                         .arg(found_.writtenFromBits, 0, 'f', 1));
     list_->setCurrentRow(0);
     list_->setFocus();
 }

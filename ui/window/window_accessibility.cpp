@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include "platform/translated_text.h"
 #include "ui/access/accessible_texts.h"
 #include "ui/picture/picture_document.h"
 #include "ui/picture/picture_view.h"
@@ -17,14 +18,14 @@ using namespace Qt::StringLiterals;
 void MakeWindowAccessible(const AccessibleWindowParts& parts) {
     parts.keywordLabel.setBuddy(&parts.keywordBox);
     parts.messageLabel.setBuddy(&parts.messageBox);
-    parts.messageBox.verticalScrollBar()->setAccessibleName(u"Message, scroll up and down"_s);
-    parts.messageBox.horizontalScrollBar()->setAccessibleName(u"Message, scroll sideways"_s);
+    parts.messageBox.verticalScrollBar()->setAccessibleName(TrQ(u"Message, scroll up and down"));
+    parts.messageBox.horizontalScrollBar()->setAccessibleName(TrQ(u"Message, scroll sideways"));
 
     const QLabel* length = &parts.lengthCounter;
-    GiveAccessibleTexts(
-        parts.lengthCounter,
-        {QAccessible::StaticText, [length] { return u"Message length: "_s + length->text(); },
-         [length] { return OneLine(length->toolTip()); }});
+    GiveAccessibleTexts(parts.lengthCounter,
+                        {QAccessible::StaticText,
+                         [length] { return TrQ(u"Message length: %1").arg(length->text()); },
+                         [length] { return OneLine(length->toolTip()); }});
 
     const QLabel* pixels = &parts.pixelCounter;
     const PictureDocument* picture = &parts.picture;
@@ -34,11 +35,13 @@ void MakeWindowAccessible(const AccessibleWindowParts& parts) {
     GiveAccessibleTexts(
         parts.pixelCounter,
         {QAccessible::StaticText,
-         [pixels] { return u"Pixels in the picture: "_s + pixels->text(); }, pictureFacts});
-    GiveAccessibleTexts(
-        parts.pictureView,
-        {QAccessible::Graphic, [] { return u"Picture"_s; },
-         [pictureFacts] { return pictureFacts() + u"  Enter shows it in the picture window."_s; }});
+         [pixels] { return TrQ(u"Pixels in the picture: %1").arg(pixels->text()); }, pictureFacts});
+    GiveAccessibleTexts(parts.pictureView,
+                        {QAccessible::Graphic, [] { return TrQ(u"Picture"); },
+                         [pictureFacts] {
+                             return pictureFacts() +
+                                    TrQ(u"  Enter shows it in the picture window.");
+                         }});
 }
 
 }  // namespace zarventa

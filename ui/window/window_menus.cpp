@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "platform/translated_text.h"
+
 namespace zarventa {
 namespace {
 
@@ -57,35 +59,35 @@ QList<QKeySequence> MenuShortcuts(const QMenuBar& menuBar) {
 WindowActions AddWindowMenus(QMenuBar& menuBar) {
     WindowActions actions;
 
-    QMenu* file = AddMenu(menuBar, "mnuFile", u"&File"_s);
-    actions.open = AddItem(*file, "mnuOpen", u"&Open"_s, QKeySequence(Qt::CTRL | Qt::Key_O));
-    actions.save = AddItem(*file, "mnuSave", u"&Save"_s, QKeySequence(Qt::CTRL | Qt::Key_S));
-    actions.saveAs = AddItem(*file, "mnuSaveAs", u"Save &As"_s);
-    actions.exit = AddItem(*file, "mnuExit", u"E&xit"_s);
+    QMenu* file = AddMenu(menuBar, "mnuFile", TrQ(u"&File"));
+    actions.open = AddItem(*file, "mnuOpen", TrQ(u"&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    actions.save = AddItem(*file, "mnuSave", TrQ(u"&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    actions.saveAs = AddItem(*file, "mnuSaveAs", TrQ(u"Save &As"));
+    actions.exit = AddItem(*file, "mnuExit", TrQ(u"E&xit"));
 
-    QMenu* function = AddMenu(menuBar, "mnuFunction", u"F&unction"_s);
-    actions.cancel = AddItem(*function, "mnuCancel", u"&Cancel Current Operation"_s,
+    QMenu* function = AddMenu(menuBar, "mnuFunction", TrQ(u"F&unction"));
+    actions.cancel = AddItem(*function, "mnuCancel", TrQ(u"&Cancel Current Operation"),
                              QKeySequence(Qt::CTRL | Qt::Key_C));
     // Escape too, as users expect of a running operation; the menu shows the first.
     actions.cancel->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::Key_Escape)});
-    actions.decode =
-        AddItem(*function, "mnuDecode", u"&Decode Message"_s, QKeySequence(Qt::CTRL | Qt::Key_D));
-    actions.encode =
-        AddItem(*function, "mnuEncode", u"&Encode Message"_s, QKeySequence(Qt::CTRL | Qt::Key_E));
-    actions.loadMessage = AddItem(*function, "mnuMessage", u"Load &Message"_s);
-    actions.showPicture = AddItem(*function, "mnuShowPicture", u"Show &Picture\u2026"_s,
+    actions.decode = AddItem(*function, "mnuDecode", TrQ(u"&Decode Message"),
+                             QKeySequence(Qt::CTRL | Qt::Key_D));
+    actions.encode = AddItem(*function, "mnuEncode", TrQ(u"&Encode Message"),
+                             QKeySequence(Qt::CTRL | Qt::Key_E));
+    actions.loadMessage = AddItem(*function, "mnuMessage", TrQ(u"Load &Message"));
+    actions.showPicture = AddItem(*function, "mnuShowPicture", TrQ(u"Show &Picture\u2026"),
                                   QKeySequence(Qt::CTRL | Qt::Key_P));
     actions.searchWithoutKeyword =
-        AddItem(*function, "mnuSearchWithoutKeyword", u"&Search Without Keyword\u2026"_s);
-    actions.protect = AddItem(*function, "mnuProtect", u"Protect Message With &Keyword"_s);
+        AddItem(*function, "mnuSearchWithoutKeyword", TrQ(u"&Search Without Keyword\u2026"));
+    actions.protect = AddItem(*function, "mnuProtect", TrQ(u"Protect Message With &Keyword"));
     actions.protect->setCheckable(true);
     actions.protect->setChecked(false);
 
-    QMenu* help = AddMenu(menuBar, "mnuHelp", u"&Help"_s);
-    actions.about = AddItem(*help, "mnuAbout", u"&About"_s);
-    actions.howToUse = AddItem(*help, "mnuHowToUse", u"&How To Use"_s);
-    actions.license = AddItem(*help, "mnuLicense", u"&License"_s);
+    QMenu* help = AddMenu(menuBar, "mnuHelp", TrQ(u"&Help"));
+    actions.about = AddItem(*help, "mnuAbout", TrQ(u"&About"));
+    actions.howToUse = AddItem(*help, "mnuHowToUse", TrQ(u"&How To Use"));
+    actions.license = AddItem(*help, "mnuLicense", TrQ(u"&License"));
 
     return actions;
 }
