@@ -91,6 +91,7 @@ class CommandHost {
     // `activity` says what is going on. The window runs it on a thread of its own and keeps
     // handling events meanwhile; `work` therefore owns everything it uses, since after a
     // cancel it may finish after the call has returned.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): an override moves it to a thread.
     virtual AsideEnd RunAside(std::u16string_view /*activity*/, std::function<void()> work) {
         work();
         return AsideEnd::kDone;

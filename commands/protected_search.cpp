@@ -37,11 +37,11 @@ std::u16string SearchMessageText(std::u16string_view reading) {
 }
 
 std::u16string FoundKeywordNote(std::u16string_view reading, std::u16string_view keyword) {
-    const std::u16string quoted = u"keyword \"" + std::u16string(keyword) + u"\"";
+    std::u16string note = u"keyword \"" + std::u16string(keyword) + u"\"";
     if (IsEnvelope(reading)) {
-        return quoted + u" (reaches it, but only the message's own keyword opens it)";
+        note += u" (reaches it, but only the message's own keyword opens it)";
     }
-    return quoted;
+    return note;
 }
 
 }  // namespace zarventa

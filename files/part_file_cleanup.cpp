@@ -63,7 +63,8 @@ void InstallHandlers() {
 int RememberPartFile(int folderFd, const char* name) {
     static std::once_flag installed;
     std::call_once(installed, InstallHandlers);
-    if (std::strlen(name) > NAME_MAX) {
+    const std::size_t length = std::strlen(name);
+    if (length > NAME_MAX) {
         return -1;
     }
     for (std::size_t i = 0; i < partSlots.size(); ++i) {
@@ -71,7 +72,7 @@ int RememberPartFile(int folderFd, const char* name) {
         int expected = kFree;
         if (slot.state.compare_exchange_strong(expected, kFilling)) {
             slot.folder = folderFd;
-            std::strcpy(slot.name.data(), name);
+            std::memcpy(slot.name.data(), name, length + 1);
             slot.state.store(kHeld);
             return static_cast<int>(i);
         }

@@ -41,7 +41,7 @@ class CliProtected : public ::testing::Test {
 
     std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
 
-    CliOutcome Cli(CliArguments arguments, bool whole = false) const {
+    CliOutcome Cli(const CliArguments& arguments, bool whole = false) const {
         cli::CliStreams streams;
         streams.out = std::tmpfile();
         streams.err = std::tmpfile();

@@ -89,10 +89,7 @@ Bytes Of(const std::string& text) {
 }
 
 TEST(PictureLimits, ChunksBeyondTheirAllowanceAreLeftOutAndThePixelsStay) {
-    std::vector<Bytes> manyTexts;
-    for (int i = 0; i < 300; ++i) {
-        manyTexts.push_back(Chunk("tEXt", Keyword("Comment", Of("short"))));
-    }
+    const std::vector<Bytes> manyTexts(300, Chunk("tEXt", Keyword("Comment", Of("short"))));
     Bytes zTxt = {0};
     const Bytes inflating = Compressed(3 << 20);
     zTxt.insert(zTxt.end(), inflating.begin(), inflating.end());
