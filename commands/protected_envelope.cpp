@@ -59,6 +59,16 @@ bool LimitsAreSafe(ArgonLimits limits) {
            memlimitBytes >= crypto_pwhash_MEMLIMIT_MIN && limits.memlimitKiB <= kMaxMemlimitKiB;
 }
 
+// Whether every character is one of padded Base64's. libsodium 1.0.18 (Debian 12's)
+// decodes a byte above 0x7F as a digit ("AAA\xFF" gives the bytes 00 00 3F), since its
+// decoder's constant-time comparisons take the signed char: such text must never reach it.
+bool AllBase64Characters(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '+' || c == '/' || c == '=';
+    });
+}
+
 }  // namespace
 
 EnvelopeReading ReadEnvelope(std::string_view text) {
@@ -72,7 +82,7 @@ EnvelopeReading ReadEnvelope(std::string_view text) {
     std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
     std::size_t length = 0;
     const char* end = nullptr;
-    if (text.size() % 4 != 0 ||
+    if (text.size() % 4 != 0 || !AllBase64Characters(text) ||
         sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length,
                           &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
         end != text.data() + text.size()) {

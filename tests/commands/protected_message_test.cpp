@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,28 @@ TEST(ProtectedEnvelope, TextThatOnlyLooksLikeOneIsNoEnvelope) {
         EXPECT_EQ(ReadEnvelope(std::string_view(text)).kind, EnvelopeKind::kNone) << text;
     }
     EXPECT_EQ(ReadEnvelope(std::u16string_view(u"WlYB\u00e9AAA")).kind, EnvelopeKind::kNone);
+}
+
+// libsodium 1.0.18 decodes a byte above 0x7F as a Base64 digit; the reader refuses it first.
+TEST(ProtectedEnvelope, BytesAboveAsciiAreNoBase64) {
+    std::array<unsigned char, 3> decoded{};
+    std::size_t length = 0;
+    const int result = sodium_base642bin(decoded.data(), decoded.size(), "AAA\xFF", 4, nullptr,
+                                         &length, nullptr, sodium_base64_VARIANT_ORIGINAL);
+    if (result == 0) {
+        std::cout << "libsodium still takes a byte above 0x7F for a Base64 digit\n";
+    }
+    const EnvelopeHeader header = NewEnvelopeHeader({1, 8});
+    const auto key = DeriveEnvelopeKey("keyword", header);
+    ASSERT_TRUE(key);
+    const std::string sealed = SealEnvelope("a message", header, *key);
+    ASSERT_EQ(ReadEnvelope(std::string_view(sealed)).kind, EnvelopeKind::kEnvelope);
+    for (const char high : {'\x80', '\xBF', '\xFF'}) {
+        std::string changed = sealed;
+        changed[8] = high;
+        EXPECT_EQ(ReadEnvelope(std::string_view(changed)).kind, EnvelopeKind::kNone)
+            << static_cast<int>(static_cast<unsigned char>(high));
+    }
 }
 
 TEST(ProtectedEnvelope, OpensAtTheDefaultLimits) {
