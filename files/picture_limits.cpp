@@ -131,6 +131,8 @@ bool IsLetter(std::uint8_t byte) {
 struct PngWalk {
     std::string refusal;
     std::vector<std::pair<std::size_t, std::size_t>> dropped;  // offset and size
+    // A chunk claims more bytes than follow it.
+    bool cutShort = false;
 };
 
 // Walks the chunks of a PNG (the signature is already checked) as far as `bytes` go.
@@ -165,7 +167,8 @@ PngWalk WalkPng(Bytes bytes) {
         }
         first = false;
         if (bytes.size() - offset < whole) {
-            break;  // cut short: the reader says so, or a stream's rest is still to come
+            walk.cutShort = true;  // a stream's rest may still come; a whole file is damaged
+            break;
         }
         const Bytes data = bytes.subspan(offset + 8, length);
         bool keep = true;
@@ -261,6 +264,11 @@ FileResult<Bytes> BoundedPictureBytes(Bytes bytes, std::vector<std::uint8_t>& tr
     PngWalk walk = WalkPng(bytes);
     if (!walk.refusal.empty()) {
         return FileResult<Bytes>::Failed(std::move(walk.refusal));
+    }
+    // Refused here rather than by the reader, which first allocates what the chunk claims
+    // (up to 2 GiB) and only then finds the file too short.
+    if (walk.cutShort) {
+        return FileResult<Bytes>::Failed(DamagedText());
     }
     if (walk.dropped.empty()) {
         return {bytes, {}};

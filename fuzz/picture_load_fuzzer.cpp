@@ -67,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   bytes.begin())),
           "the bounded bytes are the input's, at most shortened");
     zarventa::RefusalOfStart(bytes);
-    if (DeclaredPixels(bytes) > kLargestFuzzedPixels) {
+    // Qt is asked for the size only of what the bounds let through, as the loading does:
+    // on the raw input its PNG reader may allocate a text chunk of gigabytes.
+    if (bounded && DeclaredPixels(*bounded.value) > kLargestFuzzedPixels) {
         return 0;
     }
     const zarventa::FileResult<zarventa::LoadedPicture> load =
