@@ -5,7 +5,7 @@
 
 #include "cli/batch_run.h"
 #include "cli/cli_host.h"
-#include "cli/output_format.h"
+#include "cli/format_option.h"
 #include "cli/printed_name.h"
 #include "cli/result_output.h"
 #include "commands/capacity.h"
@@ -23,6 +23,7 @@
 #include "files/message_text.h"
 #include "files/output_name.h"
 #include "files/picture_file_load.h"
+#include "files/picture_formats.h"
 #include "files/picture_pixels.h"
 #include "files/posix_file.h"
 #include "translation/text_fill.h"
@@ -273,32 +274,34 @@ OrFailure<SavedFormat> ChooseOutput(const CliArguments& arguments) {
     if (arguments.format && *byName.value != *given.format) {
         return {std::nullopt,
                 {kUsageError, Fill(Tr("--format %1 does not match the name of %2: a name ending "
-                                      "in .png is written as PNG, any other as a bitmap"),
-                                   {*arguments.format, Named(arguments.output)})}};
+                                      "in %3 is written as PNG, any other as a bitmap"),
+                                   {*arguments.format, Named(arguments.output),
+                                    "." + std::string(SavedExtension(SavedFormat::kPng))})}};
     }
     return {*byName.value};
 }
 
 // Writes the encoded picture to OUTPUT, or to standard output for "-": a bitmap without
-// Qt, a PNG through the picture module.
+// Qt, any other format through the picture module.
 Failure SaveOutput(const CarrierImage& carrier, const std::string& output, SavedFormat format,
                    CliStreams& streams) {
-    const OtherFormatsLookup png = format == SavedFormat::kPng && streams.otherFormats
-                                       ? streams.otherFormats()
-                                       : OtherFormatsLookup{};
-    const OtherPictureFormats* const pngWriter = png ? *png.value : nullptr;
-    if (format == SavedFormat::kPng && pngWriter == nullptr) {
+    const bool needsModule = format != SavedFormat::kBitmap;
+    const OtherFormatsLookup module =
+        needsModule && streams.otherFormats ? streams.otherFormats() : OtherFormatsLookup{};
+    const OtherPictureFormats* const writers = module ? *module.value : nullptr;
+    if (needsModule && writers == nullptr) {
         // The lookup says what cannot be read; the reason in brackets holds for writing.
-        const std::size_t open = png.error.find(" (");
-        if (open == std::string::npos || !png.error.ends_with(')')) {
-            return OutputFailure(output, Tr("PNG cannot be written here"));
+        const std::string_view name = WrittenFormat(format).name;
+        const std::size_t open = module.error.find(" (");
+        if (open == std::string::npos || !module.error.ends_with(')')) {
+            return OutputFailure(output, Fill(Tr("%1 cannot be written here"), {name}));
         }
-        const std::string why = png.error.substr(open + 2, png.error.size() - open - 3);
-        return OutputFailure(output, Fill(Tr("PNG cannot be written here (%1)"), {why}));
+        const std::string why = module.error.substr(open + 2, module.error.size() - open - 3);
+        return OutputFailure(output, Fill(Tr("%1 cannot be written here (%2)"), {name, why}));
     }
     if (!IsStandardStream(output)) {
-        const FileOutcome saved = format == SavedFormat::kPng ? pngWriter->SavePng(carrier, output)
-                                                              : SaveBitmapFile(carrier, output);
+        const FileOutcome saved =
+            needsModule ? writers->Save(carrier, format, output) : SaveBitmapFile(carrier, output);
         return saved ? Failure{kSuccess, {}} : OutputFailure(output, saved.error);
     }
     if (std::fflush(streams.out) != 0) {
@@ -306,7 +309,7 @@ Failure SaveOutput(const CarrierImage& carrier, const std::string& output, Saved
     }
     const int fd = fileno(streams.out);
     const FileOutcome written =
-        format == SavedFormat::kPng ? pngWriter->WritePng(carrier, fd) : WriteBitmapTo(carrier, fd);
+        needsModule ? writers->Write(carrier, format, fd) : WriteBitmapTo(carrier, fd);
     return written ? Failure{kSuccess, {}} : OutputFailure(output, written.error);
 }
 

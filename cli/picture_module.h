@@ -7,8 +7,9 @@
 
 #include "files/other_picture_formats.h"
 
-// The one symbol the module exports.
-#define ZARVENTA_PICTURE_MODULE_ENTRY "zarventa_other_picture_formats_1"
+// The one symbol the module exports; its number changes with OtherPictureFormats, so that
+// a module built for another interface is refused rather than called.
+#define ZARVENTA_PICTURE_MODULE_ENTRY "zarventa_other_picture_formats_2"
 
 namespace zarventa::cli {
 

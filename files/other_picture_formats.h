@@ -1,7 +1,8 @@
 #pragma once
 
-// Picture formats other than bitmaps, which need Qt's readers and Qt's PNG writer: the
-// programs that can do without Qt find them only when a picture needs them.
+// Picture formats other than bitmaps, which need Qt's readers and writers: the programs
+// that can do without Qt find them only when a picture needs them. Which formats they
+// are is told by picture_formats.h.
 
 #include <cstdint>
 #include <functional>
@@ -10,19 +11,21 @@
 
 #include "codec/carrier_image.h"
 #include "files/file_result.h"
+#include "files/picture_formats.h"
 
 namespace zarventa {
 
 class OtherPictureFormats {
   public:
     virtual ~OtherPictureFormats() = default;
-    // Reads the whole file's bytes as PNG, JPEG or PBM/PGM/PPM.
+    // Reads the whole file's bytes in any format that picture_formats.h says is read.
     virtual FileResult<CarrierImage> Read(std::span<const std::uint8_t> bytes) const = 0;
-    // Saves the carrier as a PNG at `path` (the bytes of its name) through an atomic
-    // replace, read back before it replaces the file there.
-    virtual FileOutcome SavePng(const CarrierImage& carrier, const std::string& path) const = 0;
-    // Writes the carrier as a PNG to `fd` as it goes (a pipe, say).
-    virtual FileOutcome WritePng(const CarrierImage& carrier, int fd) const = 0;
+    // Saves the carrier with the writer at `path` (the bytes of its name) through an
+    // atomic replace, read back before it replaces the file there.
+    virtual FileOutcome Save(const CarrierImage& carrier, SavedFormat writer,
+                             const std::string& path) const = 0;
+    // Writes the carrier with the writer to `fd` as it goes (a pipe, say).
+    virtual FileOutcome Write(const CarrierImage& carrier, SavedFormat writer, int fd) const = 0;
 };
 
 // The readers, or why they cannot be had; an empty lookup, without a reason, when no

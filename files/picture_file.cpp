@@ -9,6 +9,8 @@
 #include "bitmap/bitmap_layout.h"
 #include "bitmap/bitmap_refusal.h"
 #include "files/carrier_qimage.h"
+#include "files/picture_formats.h"
+#include "files/picture_load_result.h"
 #include "files/png_libpng_reader.h"
 #include "files/pnm_size.h"
 #include "files/qt_file_name.h"
@@ -20,23 +22,7 @@
 namespace zarventa {
 namespace {
 
-struct OtherFormat {
-    const char* name;  // as QImageReader names it
-    const char* patterns;
-};
-
-// Formats that Qt reads here without extra plugins. Qt's readers of formats that wrap
-// bitmaps (ICO, CUR) are left out on purpose: bitmaps go through our own reader only.
-constexpr OtherFormat kOtherFormats[] = {
-    {"png", "*.png"}, {"jpeg", "*.jpg *.jpeg"}, {"ppm", "*.ppm"},
-    {"pgm", "*.pgm"}, {"pbm", "*.pbm"},
-};
-
 using Load = FileResult<LoadedPicture>;
-
-Load Refuse(std::string why) {
-    return Load::Failed(std::move(why));
-}
 
 // The bitmap reader's words for a picture larger than a carrier may be.
 std::string TooLargePicture(qint64 width, qint64 height) {
@@ -45,26 +31,6 @@ std::string TooLargePicture(qint64 width, qint64 height) {
 
 std::string Damaged() {
     return Tr("the picture cannot be decoded: the file is damaged or incomplete");
-}
-
-bool IsOtherFormat(const QByteArray& format) {
-    const QByteArray name = format.toLower();
-    if (name == "jpg") {
-        return true;
-    }
-    for (const OtherFormat& other : kOtherFormats) {
-        if (name == other.name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-Load FromBitmapRead(BitmapReadResult read) {
-    if (!read.carrier) {
-        return Refuse(std::move(read.error));
-    }
-    return {LoadedPicture{std::move(*read.carrier), true, {}, false}, {}};
 }
 
 Load ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
@@ -117,7 +83,7 @@ Load ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     // A photo whose camera was turned opens upright, as viewers show it. Turning swaps
     // width and height at most, which the size check below does not mind.
     reader.setAutoTransform(true);
-    if (!IsOtherFormat(reader.format())) {
+    if (!IsQtReadFormat(reader.format().toStdString())) {
         return Refuse(NotAPictureText());
     }
     QSize size = reader.size();
@@ -144,7 +110,7 @@ Load ReadOtherPicture(std::span<const std::uint8_t> bytes) {
     if (!CarrierImage::SizeFits(size.width(), size.height())) {
         return Refuse(TooLargePicture(size.width(), size.height()));
     }
-    const bool png = reader.format().toLower() == "png";
+    const bool png = IsQtNameOf(reader.format().toStdString(), SavedFormat::kPng);
     if (png && QtMisreadsPng(bytes)) {
         FileResult<QImage> read = ReadPngWithLibpng(bytes);
         if (!read) {
@@ -207,14 +173,23 @@ Load LoadPictureFromBytes(const QByteArray& bytes) {
 
 QString OtherPicturesFilter() {
     const QList<QByteArray> supported = QImageReader::supportedImageFormats();
-    // Bitmaps are pictures too: the filter of every picture lists them first.
-    QStringList patterns{QStringLiteral("*.bmp")};
-    for (const OtherFormat& other : kOtherFormats) {
-        if (supported.contains(QByteArray(other.name))) {
-            patterns << QString::fromLatin1(other.patterns);
+    // Bitmaps are pictures too, read by our own reader: the filter lists them first.
+    QStringList patterns;
+    bool qtReadsAny = false;
+    for (const PictureFormat& format : PictureFormats()) {
+        if (!format.read || format.openPatterns.empty()) {
+            continue;
         }
+        if (!format.qtNames.empty()) {
+            if (!supported.contains(QByteArray::fromStdString(QtNameOf(format)))) {
+                continue;
+            }
+            qtReadsAny = true;
+        }
+        patterns << QString::fromLatin1(format.openPatterns.data(),
+                                        static_cast<qsizetype>(format.openPatterns.size()));
     }
-    if (patterns.size() == 1) {
+    if (!qtReadsAny) {
         return {};
     }
     return QString::fromStdString(Tr("Pictures (%1)")).arg(patterns.join(QLatin1Char(' ')));

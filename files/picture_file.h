@@ -41,9 +41,9 @@ FileResult<LoadedPicture> LoadPicture(const QString& path,
 FileResult<LoadedPicture> LoadPictureFromBytes(std::span<const std::uint8_t> bytes);
 FileResult<LoadedPicture> LoadPictureFromBytes(const QByteArray& bytes);
 
-// The open dialog's filter for every picture, bitmaps and the other formats that this Qt
-// can read, e.g. "Pictures (*.bmp *.png *.jpg *.jpeg *.ppm *.pgm *.pbm)"; empty when Qt
-// reads none of the others.
+// The open dialog's filter for every picture, "Pictures (...)" with the patterns of the
+// formats read (picture_formats.h): bitmaps and the others that this Qt can read; empty
+// when Qt reads none of the others.
 QString OtherPicturesFilter();
 
 // Writes the carrier as a 24-bit bitmap (EncodeBitmap's file) through QSaveFile: the

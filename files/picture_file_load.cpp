@@ -10,18 +10,13 @@
 
 #include "bitmap/bitmap_format.h"
 #include "bitmap/bitmap_layout.h"
+#include "files/picture_formats.h"
 #include "files/picture_limits.h"
+#include "files/picture_load_result.h"
 #include "translation/translate.h"
 
 namespace zarventa {
 namespace {
-
-// The first bytes of every file of the other formats; '?' stands for any digit 1 to 6.
-constexpr std::string_view kOtherSignatures[] = {
-    "\x89PNG\r\n\x1a\n",  // PNG
-    "\xff\xd8\xff",       // JPEG
-    "P?",                 // PBM, PGM, PPM
-};
 
 // Enough of a file's start to tell whether it can be a picture at all.
 constexpr std::size_t kSignatureBytes = 16;
@@ -30,37 +25,11 @@ constexpr std::size_t kSequentialChunkBytes = std::size_t{1} << 20;
 
 using Load = FileResult<LoadedPicture>;
 
-Load Refuse(std::string why) {
-    return Load::Failed(std::move(why));
-}
-
-bool HasSignature(std::span<const std::uint8_t> bytes, std::string_view signature) {
-    if (bytes.size() < signature.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < signature.size(); ++i) {
-        const bool matches = signature[i] == '?'
-                                 ? bytes[i] >= '1' && bytes[i] <= '6'
-                                 : bytes[i] == static_cast<std::uint8_t>(signature[i]);
-        if (!matches) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A run-length bitmap that claims more pixels than allowed, refused before its carrier
 // is allocated; a layout that is wrong otherwise is left for the reader to refuse.
 template <typename LayoutRead>
 std::string ClaimRefusal(const LayoutRead& read) {
     return read.layout ? BitmapLayoutRefusal(*read.layout) : std::string();
-}
-
-Load FromBitmapRead(BitmapReadResult read) {
-    if (!read.carrier) {
-        return Refuse(std::move(read.error));
-    }
-    return {LoadedPicture{std::move(*read.carrier), true, {}, false}, {}};
 }
 
 Load ReadOtherPicture(std::span<const std::uint8_t> bytes, const OtherFormatsSource& other) {
@@ -195,15 +164,12 @@ std::string NotEnoughMemoryText() {
 }
 
 bool HasPngSignature(std::span<const std::uint8_t> start) {
-    return HasSignature(start, kOtherSignatures[0]);
+    return HasSignatureOf(WrittenFormat(SavedFormat::kPng), start);
 }
 
 bool MayBeAPicture(std::span<const std::uint8_t> start) {
-    if (IsBitmapSignature(start)) {
-        return true;
-    }
-    for (const std::string_view signature : kOtherSignatures) {
-        if (HasSignature(start, signature)) {
+    for (const PictureFormat& format : PictureFormats()) {
+        if (format.read && HasSignatureOf(format, start)) {
             return true;
         }
     }

@@ -9,6 +9,7 @@
 
 #include "files/atomic_replace.h"
 #include "files/carrier_qimage.h"
+#include "files/picture_formats.h"
 #include "files/qt_device_write.h"
 #include "files/qt_file_name.h"
 #include "translation/text_fill.h"
@@ -20,6 +21,11 @@ namespace {
 using namespace Qt::StringLiterals;
 
 using Encoded = FileResult<QByteArray>;
+
+// The name that Qt's PNG reader and writer go by.
+QByteArray QtPngName() {
+    return QByteArray::fromStdString(QtNameOf(WrittenFormat(SavedFormat::kPng)));
+}
 
 std::string NothingToSave() {
     return Tr("there is no picture to save");
@@ -59,7 +65,7 @@ Encoded EncodePng(const CarrierImage& carrier) {
             }
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "png");
+            QImageWriter writer(&buffer, QtPngName());
             if (!writer.write(image)) {
                 return Encoded::Failed(Fill(Tr("the picture cannot be written as PNG: %1"),
                                             {writer.errorString().toStdString()}));
@@ -78,7 +84,7 @@ bool PngHoldsCarrier(const QByteArray& png, const CarrierImage& carrier) {
     QByteArray raw = QByteArray::fromRawData(png.constData(), png.size());
     QBuffer buffer(&raw);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
+    QImageReader reader(&buffer, QtPngName());
     reader.setAllocationLimit(kReaderAllocationLimitMiB);
     QImage image;
     if (!reader.read(&image) || image.width() != carrier.Width() ||

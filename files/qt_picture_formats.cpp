@@ -4,8 +4,8 @@
 
 #include "files/atomic_replace.h"
 #include "files/picture_file.h"
-#include "files/png_file.h"
 #include "files/qt_file_name.h"
+#include "files/save_by_format.h"
 
 namespace zarventa {
 namespace {
@@ -20,17 +20,18 @@ class QtFormats final : public OtherPictureFormats {
         return {std::move(loaded.value->carrier), {}};
     }
 
-    FileOutcome SavePng(const CarrierImage& carrier, const std::string& path) const override {
-        return zarventa::SavePng(carrier, FileNameQString(path));
+    FileOutcome Save(const CarrierImage& carrier, SavedFormat writer,
+                     const std::string& path) const override {
+        return SaveWith(writer, carrier, FileNameQString(path));
     }
 
-    FileOutcome WritePng(const CarrierImage& carrier, int fd) const override {
+    FileOutcome Write(const CarrierImage& carrier, SavedFormat writer, int fd) const override {
         QFile file;
         if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
                        QFileDevice::DontCloseHandle)) {
             return FileOutcome::Failed(CannotWriteText(file.errorString().toStdString()));
         }
-        return SavePngTo(carrier, file);
+        return WriteWith(writer, carrier, file);
     }
 };
 

@@ -17,7 +17,7 @@ struct FileDialogRequest {
     // selected when the dialog opens.
     QString filter;
     // Further filters listed after it, each in the same form or already in Qt's
-    // ("Pictures (*.png *.jpg)").
+    // ("Pictures (*.bmp *.jpg)").
     QStringList moreFilters;
     QString initialDirectory;
     // A name filled in when the dialog opens; may be empty.

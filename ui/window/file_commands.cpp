@@ -5,10 +5,11 @@
 #include <QFileInfo>
 #include <utility>
 
-#include "files/output_format.h"
 #include "files/picture_file.h"
+#include "files/picture_formats.h"
 #include "files/qt_file_name.h"
 #include "files/qt_message_file.h"
+#include "files/save_by_format.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_dialogs.h"
 #include "platform/translated_text.h"
@@ -55,8 +56,9 @@ void FileCommands::Open() {
     if (window_.CommandRunning() || !AskBeforeThrowingAway()) {
         return;
     }
-    FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, TrQ(u"Open Picture"),
-                                              TrQ(u"BMP|*.bmp"), dialogFolder_.Path());
+    FileDialogRequest request =
+        DialogRequest(FileDialogRequest::Kind::kOpen, TrQ(u"Open Picture"),
+                      TrQ(WrittenFormat(SavedFormat::kBitmap).openFilter), dialogFolder_.Path());
     if (const QString others = OtherPicturesFilter(); !others.isEmpty()) {
         request.moreFilters << others;
     }
@@ -99,7 +101,9 @@ void FileCommands::LoadAndShow(const QString& chosen) {
     openedNonBitmap_ = isBitmap ? QString() : path;
     // A PNG is saved as PNG again, which keeps every pixel; a photo's name is not offered,
     // so that its file is not replaced.
-    suggestedSuffix_ = loaded.value->isPng ? u"png"_s : u"bmp"_s;
+    const std::string_view suffix =
+        SavedExtension(loaded.value->isPng ? SavedFormat::kPng : SavedFormat::kBitmap);
+    suggestedSuffix_ = QString::fromLatin1(suffix.data(), static_cast<qsizetype>(suffix.size()));
     pictureFile_ = path;
     savingDrops_ = QString::fromStdString(drops);
     window_.ReplaceMessage(u"");
@@ -111,11 +115,15 @@ bool FileCommands::Save() {
     }
     QString target = picturePath_;
     if (target.isEmpty()) {
-        FileDialogRequest request =
-            DialogRequest(FileDialogRequest::Kind::kSave, TrQ(u"Save Bitmap"), TrQ(u"Bitmap|*.bmp"),
-                          dialogFolder_.Path());
-        // The name decides the format: a PNG keeps every pixel as a bitmap does.
-        request.moreFilters << TrQ(u"PNG|*.png");
+        FileDialogRequest request = DialogRequest(
+            FileDialogRequest::Kind::kSave, TrQ(u"Save Bitmap"),
+            TrQ(WrittenFormat(SavedFormat::kBitmap).saveFilter), dialogFolder_.Path());
+        // The name decides the format: every format written keeps every pixel.
+        for (const PictureFormat& format : PictureFormats()) {
+            if (format.writer && *format.writer != SavedFormat::kBitmap) {
+                request.moreFilters << TrQ(format.saveFilter);
+            }
+        }
         if (!openedNonBitmap_.isEmpty()) {
             const QFileInfo opened(openedNonBitmap_);
             request.initialDirectory = NearestExistingFolder(opened.absolutePath());
@@ -260,7 +268,8 @@ QString FileCommands::SaveTargetFrom(const QString& chosen) {
     if (!target.endsWith(u'.')) {
         target += u'.';
     }
-    target += u"bmp"_s;
+    const std::string_view bitmap = SavedExtension(SavedFormat::kBitmap);
+    target += QString::fromLatin1(bitmap.data(), static_cast<qsizetype>(bitmap.size()));
     const QFileInfo targetFile(target);
     if (targetFile.exists()) {
         const QString question = TrQ(u"\"%1\" already exists.  Do you want to replace it?")

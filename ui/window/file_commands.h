@@ -57,8 +57,8 @@ class FileCommands {
   private:
     // Open after its dialog and the question.
     void LoadAndShow(const QString& chosen);
-    // The target that Save's dialog offers: the opened picture's name with the .png
-    // extension for a PNG, else .bmp, when that picture was not a bitmap.
+    // The target that Save's dialog offers: the opened picture's name with the extension
+    // of PNG's for a PNG, else of a bitmap's, when that picture was not a bitmap.
     QString SuggestedSaveTarget() const;
     // The name that the save dialog gave, with ".bmp" added when it has no extension;
     // empty when that makes the name of an existing file that the user will not replace,

@@ -1,4 +1,4 @@
-#include "files/output_format.h"
+#include "files/save_by_format.h"
 
 #include <gtest/gtest.h>
 

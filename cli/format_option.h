@@ -1,11 +1,12 @@
 #pragma once
 
-// The formats that encode writes OUTPUT in, chosen with --format.
+// The --format option of encode: the format that it writes OUTPUT in, named by its saved
+// extension (picture_formats.h).
 
 #include <optional>
 #include <string>
 
-#include "files/output_name.h"
+#include "files/picture_formats.h"
 
 namespace zarventa::cli {
 
