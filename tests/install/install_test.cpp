@@ -94,7 +94,8 @@ TEST_F(InstallTest, PutsEveryFileWhereTheDesktopLooks) {
     for (const char* language : {"de", "fr"}) {
         files << u"share/locale/%1/LC_MESSAGES/zarventa.mo"_s.arg(QLatin1StringView(language))
               << u"share/zarventa/HowToUse.%1.txt"_s.arg(QLatin1StringView(language))
-              << u"share/man/%1/man1/zarventa.1.gz"_s.arg(QLatin1StringView(language));
+              << u"share/man/%1/man1/zarventa.1.gz"_s.arg(QLatin1StringView(language))
+              << u"share/man/%1/man1/zarventa-cli.1.gz"_s.arg(QLatin1StringView(language));
     }
     for (const QString& relative : files) {
         EXPECT_TRUE(QFileInfo(Installed(relative)).isFile()) << relative.toStdString();

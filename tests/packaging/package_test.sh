@@ -88,7 +88,8 @@ for size in "${sizes[@]}"; do
 done
 for language in de fr; do
     expected_files+=("usr/share/locale/$language/LC_MESSAGES/zarventa.mo"
-        "usr/share/zarventa/HowToUse.$language.txt" "usr/share/man/$language/man1/zarventa.1.gz")
+        "usr/share/zarventa/HowToUse.$language.txt" "usr/share/man/$language/man1/zarventa.1.gz"
+        "usr/share/man/$language/man1/zarventa-cli.1.gz")
 done
 for file in "${expected_files[@]}"; do
     grep -qxF "./$file" <<<"$paths" || fail "the package has no /$file"
@@ -136,16 +137,23 @@ for program in zarventa zarventa-cli; do
     done < <(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
 done
 
-# The translations: each language's catalogue, guide and manual page of the window
-# program, which renders without a warning.
+# The translations: each language's catalogue, guide and manual pages, which render
+# without a warning and name every option of their program's help, as the English do.
 for language in de fr; do
     [[ -s "$root/usr/share/locale/$language/LC_MESSAGES/zarventa.mo" ]] ||
         fail "no $language catalogue"
     [[ -s "$root/usr/share/zarventa/HowToUse.$language.txt" ]] || fail "no $language guide"
-    page="$root/usr/share/man/$language/man1/zarventa.1.gz"
-    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-        man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
-    [[ -z "$warnings" ]] || fail "man -l $language/zarventa.1.gz: $warnings"
+    for program in zarventa zarventa-cli; do
+        page="$root/usr/share/man/$language/man1/$program.1.gz"
+        warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+            man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+        [[ -z "$warnings" ]] || fail "man -l $language/$program.1.gz: $warnings"
+        text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)
+        help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/$program" --help)
+        while read -r option; do
+            grep -qe "$option" <<<"$text" || fail "$language/$program.1 does not name $option"
+        done < <(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+    done
 done
 
 # Debian's changelog names this package's version; the AppStream release is this version.
