@@ -1,7 +1,7 @@
 #pragma once
 
-// What the file commands take from the window: its picture and its message, and whether
-// an Encode or Decode runs, which refuses them.
+// What the file commands take from the window: its picture and its message. The window's
+// gate refuses the file commands while an Encode or Decode runs.
 
 #include <string_view>
 
@@ -17,7 +17,6 @@ class FileCommandWindow {
 
     // The window over which the file commands' dialogs stand.
     virtual QWidget* DialogParent() = 0;
-    virtual bool CommandRunning() const = 0;
 
     // The picture that Save writes.
     virtual const CarrierImage& Carrier() const = 0;

@@ -52,7 +52,7 @@ FileCommands::FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
       dialogFolder_(std::move(dialogFolder)) {}
 
 void FileCommands::Open() {
-    if (window_.CommandRunning() || !AskBeforeThrowingAway()) {
+    if (!AskBeforeThrowingAway()) {
         return;
     }
     FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, TrQ(u"Open Picture"),
@@ -70,16 +70,13 @@ void FileCommands::Open() {
 }
 
 void FileCommands::OpenFile(const QString& chosen) {
-    if (window_.CommandRunning() || !AskBeforeThrowingAway()) {
+    if (!AskBeforeThrowingAway()) {
         return;
     }
     LoadAndShow(chosen);
 }
 
 void FileCommands::LoadAndShow(const QString& chosen) {
-    if (window_.CommandRunning()) {
-        return;
-    }
     const QString path = QFileInfo(chosen).absoluteFilePath();
     // A FIFO or a device may never end: the window opens regular files only.
     FileResult<LoadedPicture> loaded = LoadPicture(path, FileKinds::kRegularOnly);
@@ -106,9 +103,6 @@ void FileCommands::LoadAndShow(const QString& chosen) {
 }
 
 bool FileCommands::Save() {
-    if (window_.CommandRunning()) {
-        return false;
-    }
     QString target = picturePath_;
     if (target.isEmpty()) {
         FileDialogRequest request =
@@ -160,26 +154,22 @@ bool FileCommands::Save() {
 }
 
 void FileCommands::SaveAs() {
-    if (window_.CommandRunning()) {
-        return;
-    }
     picturePath_.clear();
     Save();
 }
 
-bool FileCommands::AskBeforeThrowingAway() {
+bool FileCommands::AskBeforeThrowingAway(bool runGoesOn) {
     if (!window_.HasUnsavedChanges()) {
         return true;
     }
-    const bool running = window_.CommandRunning();
     const QString text =
-        running ? TrQ(u"The picture has changes that have not been saved, and a command is still "
-                      "running.  Discard the changes?")
-                : TrQ(u"The picture has changes that have not been saved.  Do you want to save "
-                      "them?");
-    switch (messageDialogs_.AskAboutUnsavedChanges(window_.DialogParent(), {text, !running})) {
+        runGoesOn ? TrQ(u"The picture has changes that have not been saved, and a command is still "
+                        "running.  Discard the changes?")
+                  : TrQ(u"The picture has changes that have not been saved.  Do you want to save "
+                        "them?");
+    switch (messageDialogs_.AskAboutUnsavedChanges(window_.DialogParent(), {text, !runGoesOn})) {
         case UnsavedChangesAnswer::kSave:
-            return !running && Save();
+            return !runGoesOn && Save();
         case UnsavedChangesAnswer::kDiscard:
             return true;
         case UnsavedChangesAnswer::kCancel:
@@ -189,9 +179,6 @@ bool FileCommands::AskBeforeThrowingAway() {
 }
 
 void FileCommands::LoadMessage() {
-    if (window_.CommandRunning()) {
-        return;
-    }
     FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, TrQ(u"Open Message"),
                                               TrQ(u"Message|*.txt*"), dialogFolder_.Path());
     request.moreFilters << AllFiles();
@@ -204,9 +191,6 @@ void FileCommands::LoadMessage() {
 }
 
 void FileCommands::LoadMessageFile(const QString& path) {
-    if (window_.CommandRunning()) {
-        return;
-    }
     const FileResult<std::u16string> read = ReadMessageFile(path, FileKinds::kRegularOnly);
     if (!read) {
         ShowFailure(TrQ(u"Zarventa cannot load the message from \"%1\": %2."), path,
@@ -217,7 +201,7 @@ void FileCommands::LoadMessageFile(const QString& path) {
 }
 
 void FileCommands::OpenDropped(const QList<QUrl>& links) {
-    if (window_.CommandRunning() || links.isEmpty()) {
+    if (links.isEmpty()) {
         return;
     }
     if (links.size() > 1) {

@@ -3,7 +3,7 @@
 // Open, Save, Save As and Load Message: pictures and messages between files and the
 // window. A cancelled dialog changes nothing and says nothing; a file that cannot be
 // read or written gets a dialog that names it and says why, and changes nothing. While
-// an Encode or Decode runs, each is refused without any effect.
+// an Encode or Decode runs, the window's gate refuses each before it is called.
 
 #include <QList>
 #include <QString>
@@ -35,9 +35,9 @@ class FileCommands {
     void LoadMessage();
     // Before the picture's unsaved changes are thrown away: asks whether to save them.
     // True when the caller may go on: nothing was unsaved, the user chose Discard, or
-    // chose Save and the picture was saved. While a command runs only Discard and
-    // Cancel are offered.
-    bool AskBeforeThrowingAway();
+    // chose Save and the picture was saved. With `runGoesOn` (closing while a command
+    // runs) only Discard and Cancel are offered.
+    bool AskBeforeThrowingAway(bool runGoesOn = false);
     // Load Message after its dialog: loads the message file at `path`.
     void LoadMessageFile(const QString& path);
     // Files dropped on the window: one file whose extension begins with "txt" loads as
