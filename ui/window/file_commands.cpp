@@ -12,6 +12,8 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_dialogs.h"
 #include "platform/translated_text.h"
+#include "ui/document/session_document.h"
+#include "ui/picture/picture_document.h"
 #include "ui/window/file_command_window.h"
 
 namespace zarventa {
@@ -44,12 +46,22 @@ QString LocalFileOf(const QUrl& link) {
 
 }  // namespace
 
-FileCommands::FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
-                           MessageDialogs& messageDialogs, DialogFolder dialogFolder)
+FileCommands::FileCommands(FileCommandWindow& window, SessionDocument& session,
+                           FileDialogs& fileDialogs, MessageDialogs& messageDialogs,
+                           DialogFolder dialogFolder)
     : window_(window),
+      session_(session),
       fileDialogs_(fileDialogs),
       messageDialogs_(messageDialogs),
       dialogFolder_(std::move(dialogFolder)) {}
+
+const QString& FileCommands::PicturePath() const {
+    return session_.Origin().saveTarget;
+}
+
+const QString& FileCommands::PictureFile() const {
+    return session_.Origin().file;
+}
 
 void FileCommands::Open() {
     if (!AskBeforeThrowingAway()) {
@@ -91,29 +103,27 @@ void FileCommands::LoadAndShow(const QString& chosen) {
         return;
     }
     // Save writes a bitmap without asking: it must not do so under the name of a
-    // picture of another format, so then the next Save asks for a name.
-    picturePath_ = isBitmap ? path : QString();
-    openedNonBitmap_ = isBitmap ? QString() : path;
-    // A PNG is saved as PNG again, which keeps every pixel; a photo's name is not offered,
-    // so that its file is not replaced.
-    suggestedSuffix_ = loaded.value->isPng ? u"png"_s : u"bmp"_s;
-    pictureFile_ = path;
-    savingDrops_ = QString::fromStdString(drops);
+    // picture of another format, so then the next Save asks for a name. A PNG is saved as
+    // PNG again, which keeps every pixel; a photo's name is not offered, so that its file
+    // is not replaced.
+    session_.OpenedFrom(path, isBitmap, loaded.value->isPng ? u"png"_s : u"bmp"_s,
+                        QString::fromStdString(drops));
     window_.ReplaceMessage(u"");
 }
 
 bool FileCommands::Save() {
-    QString target = picturePath_;
+    QString target = session_.Origin().saveTarget;
     if (target.isEmpty()) {
         FileDialogRequest request =
             DialogRequest(FileDialogRequest::Kind::kSave, TrQ(u"Save Bitmap"), TrQ(u"Bitmap|*.bmp"),
                           dialogFolder_.Path());
         // The name decides the format: a PNG keeps every pixel as a bitmap does.
         request.moreFilters << TrQ(u"PNG|*.png");
-        if (!openedNonBitmap_.isEmpty()) {
-            const QFileInfo opened(openedNonBitmap_);
+        if (const QString openedNonBitmap = session_.Origin().OpenedNonBitmap();
+            !openedNonBitmap.isEmpty()) {
+            const QFileInfo opened(openedNonBitmap);
             request.initialDirectory = NearestExistingFolder(opened.absolutePath());
-            request.fileName = opened.completeBaseName() + u'.' + suggestedSuffix_;
+            request.fileName = opened.completeBaseName() + u'.' + session_.Origin().offeredSuffix;
         }
         const QString chosen = fileDialogs_.Choose(window_.DialogParent(), request);
         if (chosen.isEmpty()) {
@@ -133,33 +143,28 @@ bool FileCommands::Save() {
                 "UTF-8 text, so the file would get another name; choose a name without it"));
         return false;
     }
-    const FileOutcome saved = SavePicture(window_.Carrier(), target);
+    const FileOutcome saved = SavePicture(session_.Picture().Carrier(), target);
     if (!saved) {
         ShowFailure(TrQ(u"Zarventa cannot save the picture as \"%1\": %2."), target,
                     QString::fromStdString(saved.error));
         return false;
     }
-    picturePath_ = target;
-    openedNonBitmap_.clear();
-    pictureFile_ = target;
-    window_.PictureSaved();
-    if (!savingDrops_.isEmpty()) {
-        // Said once for each picture opened, at its first save.
-        const QString text =
-            TrQ(u"Zarventa saved \"%1\": %2.").arg(DisplayFileName(target), savingDrops_);
-        savingDrops_.clear();
+    session_.SavedTo(target);
+    // Said once for each picture opened, at its first save.
+    if (const QString drops = session_.TakeSavingDrops(); !drops.isEmpty()) {
+        const QString text = TrQ(u"Zarventa saved \"%1\": %2.").arg(DisplayFileName(target), drops);
         messageDialogs_.Show(window_.DialogParent(), {text, {}, false});
     }
     return true;
 }
 
 void FileCommands::SaveAs() {
-    picturePath_.clear();
+    session_.ForgetSaveTarget();
     Save();
 }
 
 bool FileCommands::AskBeforeThrowingAway(bool runGoesOn) {
-    if (!window_.HasUnsavedChanges()) {
+    if (!session_.Picture().HasChanges()) {
         return true;
     }
     const QString text =

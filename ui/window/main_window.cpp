@@ -91,24 +91,25 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
         HostWidgets{this, keywordBox_, messageBox_, lengthCounter_}, *session_,
         services_.messageDialogs, services_.eventYield);
     const QString programDirectory = QCoreApplication::applicationDirPath();
-    fileCommands_ = std::make_unique<FileCommands>(static_cast<FileCommandWindow&>(*this),
-                                                   services_.fileDialogs, services_.messageDialogs);
+    fileCommands_ =
+        std::make_unique<FileCommands>(static_cast<FileCommandWindow&>(*this), *session_,
+                                       services_.fileDialogs, services_.messageDialogs);
     helpCommands_ =
         std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
                                        HelpDocumentDirectories(programDirectory));
     liveCheck_ = new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, host_->Mirror(),
                                       session_->Picture());
     GivePixelCounterToolTip(
-        *pixelCounter_, session_->Picture(), [this] { return fileCommands_->PictureFile(); },
+        *pixelCounter_, session_->Picture(), [this] { return session_->Origin().file; },
         [this] {
-            return actions_.protect->isChecked()
+            return session_->Protected()
                        ? TrQ(u"Protect Message With Keyword is on: the message is sealed with "
                              "the keyword, and its envelope takes one pixel per symbol.")
                        : QString();
         });
     MakeWindowAccessible({*keywordLabel_, *keywordBox_, *messageLabel_, *messageBox_,
                           *lengthCounter_, *pixelCounter_, *pictureView_, session_->Picture(),
-                          [this] { return fileCommands_->PictureFile(); }});
+                          [this] { return session_->Origin().file; }});
     windowKeys_ = AddWindowKeys(*this, actions_, [this] {
         if (!liveCheck_->MoveToNextMark()) {
             return false;
@@ -178,7 +179,7 @@ void MainWindow::ConnectCommands() {
     ConnectThroughGate(actions_.cancel, [this] { CancelCurrentOperation(); });
     ConnectThroughGate(actions_.decode, [this] { RunCommand(commands_.decode); });
     ConnectThroughGate(actions_.encode, [this] {
-        if (actions_.protect->isChecked()) {
+        if (session_->Protected()) {
             EncodeProtected();
         } else {
             RunCommand(commands_.encode);
@@ -187,9 +188,11 @@ void MainWindow::ConnectCommands() {
     // Toggled, not triggered: the check mark and what it does never part.
     connect(actions_.protect, &QAction::toggled, this, [this](bool on) {
         if (!gate_->RefusesAction(*actions_.protect)) {
-            ProtectionChanged(on);
+            session_->SetProtected(on);
         }
     });
+    connect(session_, &SessionDocument::protectionChanged, this,
+            [this](bool on) { ProtectionChanged(on); });
     ConnectThroughGate(actions_.exit, [this] { close(); });
     ConnectThroughGate(actions_.open, [this] { fileCommands_->Open(); });
     ConnectThroughGate(actions_.save, [this] { fileCommands_->Save(); });
@@ -213,6 +216,10 @@ void MainWindow::ConnectCommands() {
     connect(messageBox_, &QPlainTextEdit::textChanged, this,
             [this] { host_->TakeMessageFromBox(); });
     connect(messageBox_, &QPlainTextEdit::textChanged, liveCheck_, [this] { UpdateLiveCheck(); });
+    // The keyword box is where the session's keyword is edited: what it holds becomes it.
+    session_->SetKeyword(keywordBox_->text().toStdU16String());
+    connect(keywordBox_, &QLineEdit::textChanged, session_,
+            [this](const QString& text) { session_->SetKeyword(text.toStdU16String()); });
     connect(keywordBox_, &QLineEdit::textChanged, liveCheck_, [this] { UpdateLiveCheck(); });
 }
 
@@ -258,10 +265,6 @@ const CarrierImage& MainWindow::Carrier() const {
     return session_->Picture().Carrier();
 }
 
-void MainWindow::PictureSaved() {
-    session_->Picture().ForgetChanges();
-}
-
 bool MainWindow::HasUnsavedChanges() const {
     return session_->Picture().HasChanges();
 }
@@ -291,7 +294,7 @@ void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
 
 void MainWindow::EncodeProtected() {
     // A keyword that Encode refuses anyway gets only its refusal.
-    const std::u16string keyword = keywordBox_->text().toStdU16String();
+    const std::u16string& keyword = session_->Keyword();
     if (CheckKeyword(keyword).step && IsWeakKeyword(keyword) &&
         !services_.messageDialogs.Ask(
             this,

@@ -68,10 +68,11 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
   private:
     // What the file commands take from the window.
     QWidget* DialogParent() override { return this; }
-    const CarrierImage& Carrier() const override;
-    void PictureSaved() override;
-    bool HasUnsavedChanges() const override;
     void ReplaceMessage(std::u16string_view text) override;
+
+    const CarrierImage& Carrier() const;
+    // Whether the picture differs from what it was when last opened or saved.
+    bool HasUnsavedChanges() const;
 
     void BuildControls();
     void ConnectCommands();

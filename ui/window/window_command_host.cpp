@@ -52,7 +52,7 @@ PixelAccess& WindowCommandHost::Pixels() {
 }
 
 std::u16string WindowCommandHost::KeywordText() const {
-    return widgets_.keywordBox->text().toStdU16String();
+    return session_.Keyword();
 }
 
 void WindowCommandHost::SetKeywordSelection(std::size_t start, std::size_t length) {
