@@ -65,8 +65,7 @@ void WindowCommandHost::BeforePixelWrite(std::size_t index) {
 
 void WindowCommandHost::SetProgress(EncodingProgress progress) {
     // Called once per symbol: the caption text is written only when it is shown.
-    progress_ = progress;
-    captionPending_ = true;
+    unshownProgress_ = progress;
 }
 
 void WindowCommandHost::ShowDialog(const Dialog& dialog) {
@@ -202,10 +201,10 @@ void WindowCommandHost::EndRun() {
 }
 
 void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
-    if (captionPending_) {
-        widgets_.window->setWindowTitle(
-            QStringOf(ProgressCaption(progress_.consumed, progress_.length, DecimalSeparator())));
-        captionPending_ = false;
+    if (unshownProgress_) {
+        widgets_.window->setWindowTitle(QStringOf(ProgressCaption(
+            unshownProgress_->consumed, unshownProgress_->length, DecimalSeparator())));
+        unshownProgress_.reset();
     }
     if (message_.TextPending() &&
         (messageShowing == MessageShowing::kAlways || MessageShowIsCheapNow())) {

@@ -117,8 +117,8 @@ class WindowCommandHost final : public CommandHost {
     // What it showed when the running command began, kept from the run's first write
     // into the box: set once the run has written.
     std::optional<std::u16string> runStartText_;
-    EncodingProgress progress_;
-    bool captionPending_ = false;
+    // The progress that the caption does not show yet.
+    std::optional<EncodingProgress> unshownProgress_;
     bool countEnvelope_ = false;
     // Set when the last work run aside has ended.
     std::shared_ptr<std::atomic<bool>> asideDone_;
