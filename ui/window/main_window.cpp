@@ -294,7 +294,7 @@ void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
 
 void MainWindow::EncodeProtected() {
     // A keyword that Encode refuses anyway gets only its refusal.
-    const std::u16string& keyword = session_->Keyword();
+    const std::u16string keyword = session_->Keyword();
     if (CheckKeyword(keyword).step && IsWeakKeyword(keyword) &&
         !services_.messageDialogs.Ask(
             this,
