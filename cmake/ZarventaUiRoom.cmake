@@ -1,7 +1,8 @@
-# The window's sources stand in three rooms (ui/window/, ui/message/, ui/picture/), one
-# static library each, whose dependencies run one way: window -> message, picture;
-# message -> the picture document only; picture -> nothing else in ui/. The build keeps
-# the rule in two ways:
+# The window's sources stand in rooms (ui/window/, ui/document/, ui/message/,
+# ui/picture/, ui/access/), one static library each, whose dependencies run one way:
+# window -> document, message, picture; document -> the message mirror and the picture
+# document only; message -> the picture document only; picture -> nothing else in ui/;
+# every room -> access. The build keeps the rule in two ways:
 # - each room's library includes only the ui/ headers that its room may use: every
 #   build of the library first checks the #include lines of its sources and headers
 #   (cmake/UiRoomIncludes.cmake), and fails on one that reaches another room;

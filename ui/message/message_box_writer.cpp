@@ -42,14 +42,15 @@ Difference DifferenceOf(std::u16string_view shown, std::u16string_view text) {
 
 }  // namespace
 
-void MessageBoxWriter::Write(std::u16string_view shown, std::u16string_view text) {
+void MessageBoxWriter::Write(std::u16string_view shown, std::u16string_view text,
+                             bool joinLastEdit) {
     if (shown != text) {
         const Difference difference = DifferenceOf(shown, text);
         QTextDocument& document = *box_.document();
         const std::vector<int> ends = DocumentPositionsOf(
             shown, {difference.start, difference.shownEnd}, PieceBreaksOf(document));
         QTextCursor cursor(&document);
-        if (runWrote_) {
+        if (joinLastEdit) {
             cursor.joinPreviousEditBlock();
         } else {
             cursor.beginEditBlock();
@@ -60,35 +61,22 @@ void MessageBoxWriter::Write(std::u16string_view shown, std::u16string_view text
         InsertInPieces(cursor,
                        text.substr(difference.start, difference.textEnd - difference.start));
         cursor.endEditBlock();
-        runWrote_ = running_;
     }
     box_.moveCursor(QTextCursor::Start);
 }
 
-void MessageBoxWriter::BeginRun() {
-    running_ = true;
-    runWrote_ = false;
-}
-
-void MessageBoxWriter::EndRun(bool textAsBefore) {
-    if (!running_) {
-        return;
-    }
-    running_ = false;
-    if (runWrote_ && textAsBefore) {
-        const QTextCursor shown = box_.textCursor();
-        const int anchor = shown.anchor();
-        const int position = shown.position();
-        QTextDocument& document = *box_.document();
-        document.undo();
-        document.clearUndoRedoStacks(QTextDocument::RedoStack);
-        const int end = std::max(0, document.characterCount() - 1);
-        QTextCursor cursor(&document);
-        cursor.setPosition(std::min(anchor, end));
-        cursor.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
-        box_.setTextCursor(cursor);
-    }
-    runWrote_ = false;
+void MessageBoxWriter::TakeBackLastEdit() {
+    const QTextCursor shown = box_.textCursor();
+    const int anchor = shown.anchor();
+    const int position = shown.position();
+    QTextDocument& document = *box_.document();
+    document.undo();
+    document.clearUndoRedoStacks(QTextDocument::RedoStack);
+    const int end = std::max(0, document.characterCount() - 1);
+    QTextCursor cursor(&document);
+    cursor.setPosition(std::min(anchor, end));
+    cursor.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+    box_.setTextCursor(cursor);
 }
 
 }  // namespace zarventa

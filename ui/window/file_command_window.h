@@ -1,7 +1,8 @@
 #pragma once
 
-// What the file commands take from the window: its picture and its message, and whether
-// an Encode or Decode runs, which refuses them.
+// What the file commands take from the window, beside the session document that holds
+// the picture and its file: showing a picture and a message. The window's gate refuses
+// the file commands while an Encode or Decode runs.
 
 #include <string_view>
 
@@ -17,18 +18,10 @@ class FileCommandWindow {
 
     // The window over which the file commands' dialogs stand.
     virtual QWidget* DialogParent() = 0;
-    virtual bool CommandRunning() const = 0;
 
-    // The picture that Save writes.
-    virtual const CarrierImage& Carrier() const = 0;
     // Takes `carrier` as the picture, shows it and its pixel count. Refused (false) while a
     // command runs.
     virtual bool ShowPicture(CarrierImage carrier) = 0;
-    // The picture has been written to a file: what it holds now is what later changes
-    // are measured against.
-    virtual void PictureSaved() = 0;
-    // Whether the picture differs from what it was when last opened or saved.
-    virtual bool HasUnsavedChanges() const = 0;
     // Replaces the message and shows it at once.
     virtual void ReplaceMessage(std::u16string_view text) = 0;
 };

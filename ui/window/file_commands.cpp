@@ -13,6 +13,8 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_dialogs.h"
 #include "platform/translated_text.h"
+#include "ui/document/session_document.h"
+#include "ui/picture/picture_document.h"
 #include "ui/window/file_command_window.h"
 
 namespace zarventa {
@@ -45,15 +47,25 @@ QString LocalFileOf(const QUrl& link) {
 
 }  // namespace
 
-FileCommands::FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
-                           MessageDialogs& messageDialogs, DialogFolder dialogFolder)
+FileCommands::FileCommands(FileCommandWindow& window, SessionDocument& session,
+                           FileDialogs& fileDialogs, MessageDialogs& messageDialogs,
+                           DialogFolder dialogFolder)
     : window_(window),
+      session_(session),
       fileDialogs_(fileDialogs),
       messageDialogs_(messageDialogs),
       dialogFolder_(std::move(dialogFolder)) {}
 
+const QString& FileCommands::PicturePath() const {
+    return session_.Origin().saveTarget;
+}
+
+const QString& FileCommands::PictureFile() const {
+    return session_.Origin().file;
+}
+
 void FileCommands::Open() {
-    if (window_.CommandRunning() || !AskBeforeThrowingAway()) {
+    if (!AskBeforeThrowingAway()) {
         return;
     }
     FileDialogRequest request =
@@ -72,16 +84,13 @@ void FileCommands::Open() {
 }
 
 void FileCommands::OpenFile(const QString& chosen) {
-    if (window_.CommandRunning() || !AskBeforeThrowingAway()) {
+    if (!AskBeforeThrowingAway()) {
         return;
     }
     LoadAndShow(chosen);
 }
 
 void FileCommands::LoadAndShow(const QString& chosen) {
-    if (window_.CommandRunning()) {
-        return;
-    }
     const QString path = QFileInfo(chosen).absoluteFilePath();
     // A FIFO or a device may never end: the window opens regular files only.
     FileResult<LoadedPicture> loaded = LoadPicture(path, FileKinds::kRegularOnly);
@@ -96,24 +105,19 @@ void FileCommands::LoadAndShow(const QString& chosen) {
         return;
     }
     // Save writes a bitmap without asking: it must not do so under the name of a
-    // picture of another format, so then the next Save asks for a name.
-    picturePath_ = isBitmap ? path : QString();
-    openedNonBitmap_ = isBitmap ? QString() : path;
-    // A PNG is saved as PNG again, which keeps every pixel; a photo's name is not offered,
-    // so that its file is not replaced.
+    // picture of another format, so then the next Save asks for a name. A PNG is saved as
+    // PNG again, which keeps every pixel; a photo's name is not offered, so that its file
+    // is not replaced.
     const std::string_view suffix =
         SavedExtension(loaded.value->isPng ? SavedFormat::kPng : SavedFormat::kBitmap);
-    suggestedSuffix_ = QString::fromLatin1(suffix.data(), static_cast<qsizetype>(suffix.size()));
-    pictureFile_ = path;
-    savingDrops_ = QString::fromStdString(drops);
+    session_.OpenedFrom(path, isBitmap,
+                        QString::fromLatin1(suffix.data(), static_cast<qsizetype>(suffix.size())),
+                        QString::fromStdString(drops));
     window_.ReplaceMessage(u"");
 }
 
 bool FileCommands::Save() {
-    if (window_.CommandRunning()) {
-        return false;
-    }
-    QString target = picturePath_;
+    QString target = session_.Origin().saveTarget;
     if (target.isEmpty()) {
         FileDialogRequest request = DialogRequest(
             FileDialogRequest::Kind::kSave, TrQ(u"Save Bitmap"),
@@ -124,10 +128,11 @@ bool FileCommands::Save() {
                 request.moreFilters << TrQ(format.saveFilter);
             }
         }
-        if (!openedNonBitmap_.isEmpty()) {
-            const QFileInfo opened(openedNonBitmap_);
+        if (const QString openedNonBitmap = session_.Origin().OpenedNonBitmap();
+            !openedNonBitmap.isEmpty()) {
+            const QFileInfo opened(openedNonBitmap);
             request.initialDirectory = NearestExistingFolder(opened.absolutePath());
-            request.fileName = opened.completeBaseName() + u'.' + suggestedSuffix_;
+            request.fileName = opened.completeBaseName() + u'.' + session_.Origin().offeredSuffix;
         }
         const QString chosen = fileDialogs_.Choose(window_.DialogParent(), request);
         if (chosen.isEmpty()) {
@@ -147,47 +152,38 @@ bool FileCommands::Save() {
                 "UTF-8 text, so the file would get another name; choose a name without it"));
         return false;
     }
-    const FileOutcome saved = SavePicture(window_.Carrier(), target);
+    const FileOutcome saved = SavePicture(session_.Picture().Carrier(), target);
     if (!saved) {
         ShowFailure(TrQ(u"Zarventa cannot save the picture as \"%1\": %2."), target,
                     QString::fromStdString(saved.error));
         return false;
     }
-    picturePath_ = target;
-    openedNonBitmap_.clear();
-    pictureFile_ = target;
-    window_.PictureSaved();
-    if (!savingDrops_.isEmpty()) {
-        // Said once for each picture opened, at its first save.
-        const QString text =
-            TrQ(u"Zarventa saved \"%1\": %2.").arg(DisplayFileName(target), savingDrops_);
-        savingDrops_.clear();
+    session_.SavedTo(target);
+    // Said once for each picture opened, at its first save.
+    if (const QString drops = session_.TakeSavingDrops(); !drops.isEmpty()) {
+        const QString text = TrQ(u"Zarventa saved \"%1\": %2.").arg(DisplayFileName(target), drops);
         messageDialogs_.Show(window_.DialogParent(), {text, {}, false});
     }
     return true;
 }
 
 void FileCommands::SaveAs() {
-    if (window_.CommandRunning()) {
-        return;
-    }
-    picturePath_.clear();
+    session_.ForgetSaveTarget();
     Save();
 }
 
-bool FileCommands::AskBeforeThrowingAway() {
-    if (!window_.HasUnsavedChanges()) {
+bool FileCommands::AskBeforeThrowingAway(bool runGoesOn) {
+    if (!session_.Picture().HasChanges()) {
         return true;
     }
-    const bool running = window_.CommandRunning();
     const QString text =
-        running ? TrQ(u"The picture has changes that have not been saved, and a command is still "
-                      "running.  Discard the changes?")
-                : TrQ(u"The picture has changes that have not been saved.  Do you want to save "
-                      "them?");
-    switch (messageDialogs_.AskAboutUnsavedChanges(window_.DialogParent(), {text, !running})) {
+        runGoesOn ? TrQ(u"The picture has changes that have not been saved, and a command is still "
+                        "running.  Discard the changes?")
+                  : TrQ(u"The picture has changes that have not been saved.  Do you want to save "
+                        "them?");
+    switch (messageDialogs_.AskAboutUnsavedChanges(window_.DialogParent(), {text, !runGoesOn})) {
         case UnsavedChangesAnswer::kSave:
-            return !running && Save();
+            return !runGoesOn && Save();
         case UnsavedChangesAnswer::kDiscard:
             return true;
         case UnsavedChangesAnswer::kCancel:
@@ -197,9 +193,6 @@ bool FileCommands::AskBeforeThrowingAway() {
 }
 
 void FileCommands::LoadMessage() {
-    if (window_.CommandRunning()) {
-        return;
-    }
     FileDialogRequest request = DialogRequest(FileDialogRequest::Kind::kOpen, TrQ(u"Open Message"),
                                               TrQ(u"Message|*.txt*"), dialogFolder_.Path());
     request.moreFilters << AllFiles();
@@ -212,9 +205,6 @@ void FileCommands::LoadMessage() {
 }
 
 void FileCommands::LoadMessageFile(const QString& path) {
-    if (window_.CommandRunning()) {
-        return;
-    }
     const FileResult<std::u16string> read = ReadMessageFile(path, FileKinds::kRegularOnly);
     if (!read) {
         ShowFailure(TrQ(u"Zarventa cannot load the message from \"%1\": %2."), path,
@@ -225,7 +215,7 @@ void FileCommands::LoadMessageFile(const QString& path) {
 }
 
 void FileCommands::OpenDropped(const QList<QUrl>& links) {
-    if (window_.CommandRunning() || links.isEmpty()) {
+    if (links.isEmpty()) {
         return;
     }
     if (links.size() > 1) {

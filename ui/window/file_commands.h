@@ -3,7 +3,7 @@
 // Open, Save, Save As and Load Message: pictures and messages between files and the
 // window. A cancelled dialog changes nothing and says nothing; a file that cannot be
 // read or written gets a dialog that names it and says why, and changes nothing. While
-// an Encode or Decode runs, each is refused without any effect.
+// an Encode or Decode runs, the window's gate refuses each before it is called.
 
 #include <QList>
 #include <QString>
@@ -16,11 +16,13 @@ namespace zarventa {
 class FileCommandWindow;
 class FileDialogs;
 class MessageDialogs;
+class SessionDocument;
 
 class FileCommands {
   public:
-    // The dialogs start in `dialogFolder`, then where the user last chose a file.
-    FileCommands(FileCommandWindow& window, FileDialogs& fileDialogs,
+    // The picture's file and where it came from are kept in `session`. The dialogs start
+    // in `dialogFolder`, then where the user last chose a file.
+    FileCommands(FileCommandWindow& window, SessionDocument& session, FileDialogs& fileDialogs,
                  MessageDialogs& messageDialogs, DialogFolder dialogFolder = DialogFolder());
 
     // Asks first whether to save unsaved changes of the picture (AskBeforeThrowingAway).
@@ -35,9 +37,9 @@ class FileCommands {
     void LoadMessage();
     // Before the picture's unsaved changes are thrown away: asks whether to save them.
     // True when the caller may go on: nothing was unsaved, the user chose Discard, or
-    // chose Save and the picture was saved. While a command runs only Discard and
-    // Cancel are offered.
-    bool AskBeforeThrowingAway();
+    // chose Save and the picture was saved. With `runGoesOn` (closing while a command
+    // runs) only Discard and Cancel are offered.
+    bool AskBeforeThrowingAway(bool runGoesOn = false);
     // Load Message after its dialog: loads the message file at `path`.
     void LoadMessageFile(const QString& path);
     // Files dropped on the window: one file whose extension begins with "txt" loads as
@@ -47,10 +49,10 @@ class FileCommands {
 
     // The file that the picture was last opened from or saved to, and that Save writes
     // over; empty until then, and after opening a picture that is not a bitmap.
-    const QString& PicturePath() const { return picturePath_; }
+    const QString& PicturePath() const;
     // The file that the picture was last opened from or saved to, whatever its format;
     // empty until then.
-    const QString& PictureFile() const { return pictureFile_; }
+    const QString& PictureFile() const;
     // Where the next file dialog starts.
     QString DialogStart() const { return dialogFolder_.Path(); }
 
@@ -68,17 +70,10 @@ class FileCommands {
     void ShowFailure(const QString& sentence, const QString& path, const QString& reason);
 
     FileCommandWindow& window_;
+    SessionDocument& session_;
     FileDialogs& fileDialogs_;
     MessageDialogs& messageDialogs_;
     DialogFolder dialogFolder_;
-    QString picturePath_;
-    // The file that a picture other than a bitmap was opened from.
-    QString openedNonBitmap_;
-    // The extension of the name that Save's dialog offers for it.
-    QString suggestedSuffix_;
-    QString pictureFile_;
-    // What the first save of the opened picture drops (SavingDropsText), until it is said.
-    QString savingDrops_;
 };
 
 }  // namespace zarventa

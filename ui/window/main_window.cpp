@@ -22,6 +22,7 @@
 #include "files/qt_conversions.h"
 #include "platform/help_documents.h"
 #include "platform/translated_text.h"
+#include "ui/document/session_document.h"
 #include "ui/message/live_message_check.h"
 #include "ui/message/message_box.h"
 #include "ui/picture/picture_document.h"
@@ -87,27 +88,28 @@ MainWindow::MainWindow(PlatformServices services, WindowCommands commands, QWidg
     actions_ = AddWindowMenus(*menuBar());
     BuildControls();
     host_ = std::make_unique<WindowCommandHost>(
-        HostWidgets{this, keywordBox_, messageBox_, lengthCounter_}, *picture_,
+        HostWidgets{this, keywordBox_, messageBox_, lengthCounter_}, *session_,
         services_.messageDialogs, services_.eventYield);
     const QString programDirectory = QCoreApplication::applicationDirPath();
-    fileCommands_ = std::make_unique<FileCommands>(static_cast<FileCommandWindow&>(*this),
-                                                   services_.fileDialogs, services_.messageDialogs);
+    fileCommands_ =
+        std::make_unique<FileCommands>(static_cast<FileCommandWindow&>(*this), *session_,
+                                       services_.fileDialogs, services_.messageDialogs);
     helpCommands_ =
         std::make_unique<HelpCommands>(this, services_.messageDialogs, services_.documentViewer,
                                        HelpDocumentDirectories(programDirectory));
     liveCheck_ = new LiveMessageCheck(*messageBox_, *keywordBox_, *lengthCounter_, host_->Mirror(),
-                                      *picture_);
+                                      session_->Picture());
     GivePixelCounterToolTip(
-        *pixelCounter_, *picture_, [this] { return fileCommands_->PictureFile(); },
+        *pixelCounter_, session_->Picture(), [this] { return session_->Origin().file; },
         [this] {
-            return actions_.protect->isChecked()
+            return session_->Protected()
                        ? TrQ(u"Protect Message With Keyword is on: the message is sealed with "
                              "the keyword, and its envelope takes one pixel per symbol.")
                        : QString();
         });
     MakeWindowAccessible({*keywordLabel_, *keywordBox_, *messageLabel_, *messageBox_,
-                          *lengthCounter_, *pixelCounter_, *pictureView_, *picture_,
-                          [this] { return fileCommands_->PictureFile(); }});
+                          *lengthCounter_, *pixelCounter_, *pictureView_, session_->Picture(),
+                          [this] { return session_->Origin().file; }});
     windowKeys_ = AddWindowKeys(*this, actions_, [this] {
         if (!liveCheck_->MoveToNextMark()) {
             return false;
@@ -148,8 +150,13 @@ void MainWindow::BuildControls() {
     lengthCounter_ = CounterLabel(client, "lblLn", layout::kLengthCounter);
     pixelCounter_ = CounterLabel(client, "lblLnP", layout::kPixelCounter);
     // The picture before any is opened fills the view in the window colour.
-    picture_ = new PictureDocument(PictureView::BlankCarrier(client->palette()), this);
-    pictureView_ = Place(new PictureView(*picture_, client), "picSteg", layout::kPictureView);
+    session_ = new SessionDocument(PictureView::BlankCarrier(client->palette()), this);
+    gate_ = std::make_unique<RunGate>(*session_);
+    // While a command runs, neither box takes typing.
+    connect(session_, &SessionDocument::runStateChanged, this,
+            [this](RunState state) { AllowEditing(state == RunState::kIdle); });
+    pictureView_ =
+        Place(new PictureView(session_->Picture(), client), "picSteg", layout::kPictureView);
     pictureView_->hide();
 
     setTabOrder(pictureView_, keywordBox_);
@@ -160,32 +167,45 @@ void MainWindow::BuildControls() {
     guard->Guard(messageBox_);
 }
 
+void MainWindow::ConnectThroughGate(QAction* action, std::function<void()> handler) {
+    connect(action, &QAction::triggered, this, [this, action, handler = std::move(handler)] {
+        if (!gate_->RefusesAction(*action)) {
+            handler();
+        }
+    });
+}
+
 void MainWindow::ConnectCommands() {
-    connect(actions_.cancel, &QAction::triggered, this, [this] { CancelCurrentOperation(); });
-    connect(actions_.decode, &QAction::triggered, this, [this] { RunCommand(commands_.decode); });
-    connect(actions_.encode, &QAction::triggered, this, [this] {
-        if (actions_.protect->isChecked()) {
+    ConnectThroughGate(actions_.cancel, [this] { CancelCurrentOperation(); });
+    ConnectThroughGate(actions_.decode, [this] { RunCommand(commands_.decode); });
+    ConnectThroughGate(actions_.encode, [this] {
+        if (session_->Protected()) {
             EncodeProtected();
         } else {
             RunCommand(commands_.encode);
         }
     });
-    connect(actions_.protect, &QAction::toggled, this, [this](bool on) { ProtectionChanged(on); });
-    connect(actions_.exit, &QAction::triggered, this, [this] { close(); });
-    connect(actions_.open, &QAction::triggered, this, [this] { fileCommands_->Open(); });
-    connect(actions_.save, &QAction::triggered, this, [this] { fileCommands_->Save(); });
-    connect(actions_.saveAs, &QAction::triggered, this, [this] { fileCommands_->SaveAs(); });
-    connect(actions_.loadMessage, &QAction::triggered, this,
-            [this] { fileCommands_->LoadMessage(); });
-    connect(actions_.showPicture, &QAction::triggered, this, [this] { ShowPictureWindow(); });
-    connect(actions_.searchWithoutKeyword, &QAction::triggered, this,
-            [this] { SearchWithoutKeyword(); });
+    // Toggled, not triggered: the check mark and what it does never part.
+    connect(actions_.protect, &QAction::toggled, this, [this](bool on) {
+        if (!gate_->RefusesAction(*actions_.protect)) {
+            session_->SetProtected(on);
+        }
+    });
+    connect(session_, &SessionDocument::protectionChanged, this,
+            [this](bool on) { ProtectionChanged(on); });
+    ConnectThroughGate(actions_.exit, [this] { close(); });
+    ConnectThroughGate(actions_.open, [this] { fileCommands_->Open(); });
+    ConnectThroughGate(actions_.save, [this] { fileCommands_->Save(); });
+    ConnectThroughGate(actions_.saveAs, [this] { fileCommands_->SaveAs(); });
+    ConnectThroughGate(actions_.loadMessage, [this] { fileCommands_->LoadMessage(); });
+    ConnectThroughGate(actions_.showPicture, [this] { ShowPictureWindow(); });
+    ConnectThroughGate(actions_.searchWithoutKeyword, [this] { SearchWithoutKeyword(); });
     connect(pictureView_, &PictureView::doubleClicked, this, [this] { ShowPictureWindow(); });
-    connect(actions_.about, &QAction::triggered, this, [this] { helpCommands_->About(); });
-    connect(actions_.howToUse, &QAction::triggered, this, [this] { helpCommands_->HowToUse(); });
-    connect(actions_.license, &QAction::triggered, this, [this] { helpCommands_->License(); });
+    ConnectThroughGate(actions_.about, [this] { helpCommands_->About(); });
+    ConnectThroughGate(actions_.howToUse, [this] { helpCommands_->HowToUse(); });
+    ConnectThroughGate(actions_.license, [this] { helpCommands_->License(); });
     drops_ = new FileDropFilter(
-        [this] { return Running(); },
+        [this] { return gate_->Refuses(GateEntry::kDrop); },
         [this](const QList<QUrl>& links) { fileCommands_->OpenDropped(links); }, this);
     for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(keywordBox_),
                             messageBox_->viewport()}) {
@@ -196,6 +216,10 @@ void MainWindow::ConnectCommands() {
     connect(messageBox_, &QPlainTextEdit::textChanged, this,
             [this] { host_->TakeMessageFromBox(); });
     connect(messageBox_, &QPlainTextEdit::textChanged, liveCheck_, [this] { UpdateLiveCheck(); });
+    // The keyword box is where the session's keyword is edited: what it holds becomes it.
+    session_->SetKeyword(keywordBox_->text().toStdU16String());
+    connect(keywordBox_, &QLineEdit::textChanged, session_,
+            [this](const QString& text) { session_->SetKeyword(text.toStdU16String()); });
     connect(keywordBox_, &QLineEdit::textChanged, liveCheck_, [this] { UpdateLiveCheck(); });
 }
 
@@ -208,14 +232,22 @@ void MainWindow::PlaceAtScreenCentre() {
     move(available.center() - QPoint(width() / 2, height() / 2));
 }
 
+bool MainWindow::Running() const {
+    return session_->Run() != RunState::kIdle;
+}
+
+PictureDocument& MainWindow::Picture() {
+    return session_->Picture();
+}
+
 bool MainWindow::ShowPicture(CarrierImage carrier) {
-    if (Running()) {
+    if (gate_->Refuses(GateEntry::kLoadPicture)) {
         return false;
     }
     const QString pixelCount =
         PixelCounterText(ExactPixelCount(carrier), pixelCounter_->fontMetrics(),
                          pixelCounter_->contentsRect().width());
-    picture_->Load(std::move(carrier));
+    session_->Picture().Load(std::move(carrier));
     pictureView_->show();
     pixelCounter_->setText(pixelCount);
     UpdateLiveCheck();
@@ -223,19 +255,18 @@ bool MainWindow::ShowPicture(CarrierImage carrier) {
 }
 
 void MainWindow::OpenPictureFile(const QString& path) {
+    if (gate_->Refuses(GateEntry::kLoadPicture)) {
+        return;
+    }
     fileCommands_->OpenFile(path);
 }
 
 const CarrierImage& MainWindow::Carrier() const {
-    return picture_->Carrier();
-}
-
-void MainWindow::PictureSaved() {
-    picture_->ForgetChanges();
+    return session_->Picture().Carrier();
 }
 
 bool MainWindow::HasUnsavedChanges() const {
-    return picture_->HasChanges();
+    return session_->Picture().HasChanges();
 }
 
 void MainWindow::ReplaceMessage(std::u16string_view text) {
@@ -243,32 +274,27 @@ void MainWindow::ReplaceMessage(std::u16string_view text) {
 }
 
 void MainWindow::RunCommand(const std::function<void(CommandHost&)>& command) {
-    if (Running() || !command) {
+    if (!command) {
         return;
     }
-    running_ = true;
     unsavedBeforeRun_ = HasUnsavedChanges();
-    AllowEditing(false);
+    session_->BeginRun();
     liveCheck_->Clear();
     host_->BeginRun();
     command(*host_);
-    if (host_->Abandoned()) {
+    if (session_->Run() == RunState::kAbandoned) {
         // The window is closed; nothing more is shown or written.
         QCoreApplication::quit();
         return;
     }
     host_->EndRun();
-    AllowEditing(true);
-    running_ = false;
+    session_->EndRun();
     UpdateLiveCheck();
 }
 
 void MainWindow::EncodeProtected() {
-    if (Running()) {
-        return;
-    }
     // A keyword that Encode refuses anyway gets only its refusal.
-    const std::u16string keyword = keywordBox_->text().toStdU16String();
+    const std::u16string keyword = session_->Keyword();
     if (CheckKeyword(keyword).step && IsWeakKeyword(keyword) &&
         !services_.messageDialogs.Ask(
             this,
@@ -285,7 +311,7 @@ void MainWindow::ProtectionChanged(bool on) {
 }
 
 void MainWindow::UpdateLiveCheck() {
-    if (!Running()) {
+    if (!gate_->Refuses(GateEntry::kLiveCheck)) {
         liveCheck_->Update();
     }
 }
@@ -300,33 +326,30 @@ void MainWindow::CancelCurrentOperation() {
 }
 
 void MainWindow::ShowPictureWindow() {
-    PictureWindow& window = PictureWindow::Open(*picture_, *this);
+    PictureWindow& window = PictureWindow::Open(session_->Picture(), *this);
     // Files dropped on the picture window open there too.
     drops_->Watch(&window);
     SharePictureWindowKeys(window, MenuItems(*menuBar()) + windowKeys_, *actions_.cancel,
-                           [this] { return Running(); });
+                           [this] { return gate_->Refuses(GateEntry::kEscapeInPicture); });
     connect(&window, &PictureWindow::revertRequested, this, &MainWindow::RevertPicture,
             Qt::UniqueConnection);
 }
 
 void MainWindow::RevertPicture() {
-    if (Running()) {
+    if (gate_->Refuses(GateEntry::kRevert)) {
         return;
     }
-    picture_->RevertChanges();
+    session_->Picture().RevertChanges();
 }
 
 void MainWindow::SearchWithoutKeyword() {
-    if (Running()) {
-        return;
-    }
     // Window-modal and not waited for: the window goes on painting while the search runs.
     auto* dialog = new SearchDialog(Carrier(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         const std::optional<SearchChoice>& chosen = dialog->Chosen();
-        if (!chosen || Running()) {
+        if (!chosen || gate_->Refuses(GateEntry::kSearchChoice)) {
             return;
         }
         // The message as one undo step, as Load Message writes it.
@@ -339,7 +362,7 @@ void MainWindow::SearchWithoutKeyword() {
 }
 
 void MainWindow::ClearMessage() {
-    if (Running() || host_->Message().empty()) {
+    if (gate_->Refuses(GateEntry::kClearMessage) || host_->Message().empty()) {
         return;
     }
     host_->ReplaceMessage(u"");
@@ -354,9 +377,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!Running() || unsavedBeforeRun_) {
+    const bool runGoesOn = session_->Run() != RunState::kIdle;
+    if (!runGoesOn || unsavedBeforeRun_) {
         askingBeforeClosing_ = true;
-        const bool goOn = fileCommands_->AskBeforeThrowingAway();
+        const bool goOn = fileCommands_->AskBeforeThrowingAway(runGoesOn);
         askingBeforeClosing_ = false;
         if (!goOn) {
             event->ignore();
@@ -370,9 +394,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         action->setEnabled(false);
     }
     // A running command stops at its next yield.
-    if (Running()) {
-        host_->Abandon();
-    }
+    session_->AbandonRun();
     event->accept();
 }
 

@@ -12,10 +12,13 @@
 #include <memory>
 
 #include "platform/platform_services.h"
+#include "ui/document/run_state.h"
 #include "ui/window/file_command_window.h"
+#include "ui/window/run_gate.h"
 #include "ui/window/window_commands.h"
 #include "ui/window/window_menus.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -29,6 +32,7 @@ class HelpCommands;
 class LiveMessageCheck;
 class PictureDocument;
 class PictureView;
+class SessionDocument;
 class WindowCommandHost;
 
 class MainWindow final : public QMainWindow, private FileCommandWindow {
@@ -47,10 +51,13 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     // Refused while a command runs.
     void OpenPictureFile(const QString& path);
 
-    // The one check of every entry point that a run refuses (docs/run-protocol.md).
-    bool Running() const { return running_; }
+    // Whether a command runs (or was left behind by a close).
+    bool Running() const;
+    // What a run refuses (docs/run-protocol.md).
+    const RunGate& Gate() const { return *gate_; }
+    SessionDocument& Session() { return *session_; }
     WindowCommandHost& Host() { return *host_; }
-    PictureDocument& Picture() { return *picture_; }
+    PictureDocument& Picture();
     const WindowActions& Actions() const { return actions_; }
     const FileCommands& Files() const { return *fileCommands_; }
     LiveMessageCheck& LiveCheck() { return *liveCheck_; }
@@ -61,14 +68,16 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
   private:
     // What the file commands take from the window.
     QWidget* DialogParent() override { return this; }
-    bool CommandRunning() const override { return Running(); }
-    const CarrierImage& Carrier() const override;
-    void PictureSaved() override;
-    bool HasUnsavedChanges() const override;
     void ReplaceMessage(std::u16string_view text) override;
+
+    const CarrierImage& Carrier() const;
+    // Whether the picture differs from what it was when last opened or saved.
+    bool HasUnsavedChanges() const;
 
     void BuildControls();
     void ConnectCommands();
+    // Connects `action` to `handler` through the gate, by the action's row.
+    void ConnectThroughGate(QAction* action, std::function<void()> handler);
     void PlaceAtScreenCentre();
     void RunCommand(const std::function<void(CommandHost&)>& command);
     void AllowEditing(bool allowed);
@@ -97,7 +106,8 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     QPlainTextEdit* messageBox_ = nullptr;
     QLabel* lengthCounter_ = nullptr;
     QLabel* pixelCounter_ = nullptr;
-    PictureDocument* picture_ = nullptr;
+    SessionDocument* session_ = nullptr;  // a child
+    std::unique_ptr<RunGate> gate_;
     PictureView* pictureView_ = nullptr;
     FileDropFilter* drops_ = nullptr;
 
@@ -105,8 +115,6 @@ class MainWindow final : public QMainWindow, private FileCommandWindow {
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<HelpCommands> helpCommands_;
     LiveMessageCheck* liveCheck_ = nullptr;  // a child of the message box
-    // From the choice of Encode or Decode to the end of its run.
-    bool running_ = false;
     // The picture held unsaved changes when the running command began.
     bool unsavedBeforeRun_ = false;
     // The question before closing is on screen: a second close waits for its answer.

@@ -20,6 +20,7 @@
 #include "files/qt_conversions.h"
 #include "platform/event_yield.h"
 #include "platform/message_dialogs.h"
+#include "ui/document/session_document.h"
 #include "ui/message/message_box_pieces.h"
 #include "ui/message/message_box_text.h"
 #include "ui/picture/picture_document.h"
@@ -36,21 +37,22 @@ constexpr qint64 kCommandShareOfRefresh = 10;
 
 }  // namespace
 
-WindowCommandHost::WindowCommandHost(HostWidgets widgets, PictureDocument& picture,
+WindowCommandHost::WindowCommandHost(HostWidgets widgets, SessionDocument& session,
                                      MessageDialogs& dialogs, EventYield& eventYield)
     : widgets_(widgets),
-      picture_(picture),
+      session_(session),
       dialogs_(dialogs),
       eventYield_(eventYield),
+      message_(session.Message()),
       boxWriter_(*widgets.messageBox),
       boxEdits_(*widgets.messageBox->document()) {}
 
 PixelAccess& WindowCommandHost::Pixels() {
-    return picture_.Carrier();
+    return session_.Picture().Carrier();
 }
 
 std::u16string WindowCommandHost::KeywordText() const {
-    return widgets_.keywordBox->text().toStdU16String();
+    return session_.Keyword();
 }
 
 void WindowCommandHost::SetKeywordSelection(std::size_t start, std::size_t length) {
@@ -58,17 +60,16 @@ void WindowCommandHost::SetKeywordSelection(std::size_t start, std::size_t lengt
 }
 
 void WindowCommandHost::BeforePixelWrite(std::size_t index) {
-    picture_.BeforeWrite(index);
+    session_.Picture().BeforeWrite(index);
 }
 
 void WindowCommandHost::SetProgress(EncodingProgress progress) {
     // Called once per symbol: the caption text is written only when it is shown.
-    progress_ = progress;
-    captionPending_ = true;
+    unshownProgress_ = progress;
 }
 
 void WindowCommandHost::ShowDialog(const Dialog& dialog) {
-    if (abandoned_) {
+    if (Abandoned()) {
         return;
     }
     ShowAll();
@@ -77,7 +78,7 @@ void WindowCommandHost::ShowDialog(const Dialog& dialog) {
 }
 
 AfterYield WindowCommandHost::YieldToPendingEvents() {
-    if (abandoned_) {
+    if (Abandoned()) {
         return AfterYield::kAbandon;
     }
     if (!eventYield_.Due()) {
@@ -85,11 +86,11 @@ AfterYield WindowCommandHost::YieldToPendingEvents() {
     }
     ShowPending(MessageShowing::kWhenCheap);
     eventYield_.ProcessPending();
-    return abandoned_ ? AfterYield::kAbandon : AfterYield::kGoOn;
+    return Abandoned() ? AfterYield::kAbandon : AfterYield::kGoOn;
 }
 
 AsideEnd WindowCommandHost::RunAside(std::u16string_view activity, std::function<void()> work) {
-    if (abandoned_) {
+    if (Abandoned()) {
         return AsideEnd::kAbandoned;
     }
     ShowAll();
@@ -113,7 +114,7 @@ AsideEnd WindowCommandHost::RunAside(std::u16string_view activity, std::function
     } else if (worker) {
         worker->detach();
     }
-    if (!abandoned_) {
+    if (!Abandoned()) {
         widgets_.window->setWindowTitle(caption);
     }
     return end;
@@ -123,7 +124,7 @@ AsideEnd WindowCommandHost::WaitHandingEventsOver(const std::shared_ptr<std::ato
     constexpr auto kPoll = std::chrono::milliseconds(10);
     while (done && !done->load()) {
         eventYield_.ProcessPending();
-        if (abandoned_) {
+        if (Abandoned()) {
             return AsideEnd::kAbandoned;
         }
         if (state_.cancelFlag == kFlagSet) {
@@ -178,28 +179,32 @@ void WindowCommandHost::ShowAll() {
     ShowPending(MessageShowing::kAlways);
 }
 
+bool WindowCommandHost::Abandoned() const {
+    return session_.Run() == RunState::kAbandoned;
+}
+
 void WindowCommandHost::BeginRun() {
-    running_ = true;
     runStartText_.reset();
-    boxWriter_.BeginRun();
 }
 
 void WindowCommandHost::EndRun() {
     ShowAll();
-    writingBox_ = true;
-    // A run that never wrote into the box left it as it was.
-    boxWriter_.EndRun(!runStartText_ || boxText_ == *runStartText_);
-    writingBox_ = false;
+    // A run that wrote into the box and left it showing what it showed before leaves no
+    // step in the undo history; a run that never wrote left the box as it was.
+    if (runStartText_ && boxText_ == *runStartText_) {
+        writingBox_ = true;
+        boxWriter_.TakeBackLastEdit();
+        writingBox_ = false;
+    }
     boxEdits_.Forget();
     runStartText_.reset();
-    running_ = false;
 }
 
 void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
-    if (captionPending_) {
-        widgets_.window->setWindowTitle(
-            QStringOf(ProgressCaption(progress_.consumed, progress_.length, DecimalSeparator())));
-        captionPending_ = false;
+    if (unshownProgress_) {
+        widgets_.window->setWindowTitle(QStringOf(ProgressCaption(
+            unshownProgress_->consumed, unshownProgress_->length, DecimalSeparator())));
+        unshownProgress_.reset();
     }
     if (message_.TextPending() &&
         (messageShowing == MessageShowing::kAlways || MessageShowIsCheapNow())) {
@@ -210,7 +215,7 @@ void WindowCommandHost::ShowPending(MessageShowing messageShowing) {
         ShowSelection();
     }
     widgets_.lengthCounter->setText(LengthCounterText());
-    picture_.Refresh(messageShowing == MessageShowing::kAlways);
+    session_.Picture().Refresh(messageShowing == MessageShowing::kAlways);
 }
 
 bool WindowCommandHost::MessageShowIsCheapNow() const {
@@ -228,11 +233,13 @@ void WindowCommandHost::ShowMessage() {
     }
     QElapsedTimer cost;
     cost.start();
+    // A run's writes after its first join the edit of the first.
+    const bool running = session_.Run() != RunState::kIdle;
     writingBox_ = true;
-    boxWriter_.Write(boxText_, message_.Text());
+    boxWriter_.Write(boxText_, message_.Text(), running && runStartText_.has_value());
     writingBox_ = false;
     boxEdits_.Forget();
-    if (running_ && !runStartText_) {
+    if (running && !runStartText_) {
         // The run's first write: what the box showed when it began is kept from now on,
         // without a copy, so that a long message costs nothing extra when a run starts.
         runStartText_ = std::move(boxText_);

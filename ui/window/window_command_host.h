@@ -1,7 +1,8 @@
 #pragma once
 
-// The window as the host of the Encode and Decode commands. The commands read and
-// write the message many times per symbol, so the host keeps it as a mirror and brings
+// The window as the host of the Encode and Decode commands: an adapter onto the session
+// document, whose picture the commands work on and whose message mirror they read and
+// write. They do so many times per symbol, so the host brings
 // the message box, the length counter, the caption and the views of the picture up to date
 // only when events are handed to the toolkit, and when a command ends.
 
@@ -27,7 +28,7 @@ namespace zarventa {
 
 class EventYield;
 class MessageDialogs;
-class PictureDocument;
+class SessionDocument;
 
 struct HostWidgets {
     QWidget* window = nullptr;
@@ -38,8 +39,8 @@ struct HostWidgets {
 
 class WindowCommandHost final : public CommandHost {
   public:
-    // The commands work on `picture`'s carrier.
-    WindowCommandHost(HostWidgets widgets, PictureDocument& picture, MessageDialogs& dialogs,
+    // The commands work on `session`'s picture and message.
+    WindowCommandHost(HostWidgets widgets, SessionDocument& session, MessageDialogs& dialogs,
                       EventYield& eventYield);
 
     OperationState& State() override { return state_; }
@@ -90,9 +91,6 @@ class WindowCommandHost final : public CommandHost {
     // symbols the message's envelope takes.
     void CountEnvelope(bool on);
     QString LengthCounterText() const;
-    // The program is ending: a running command stops at its next yield.
-    void Abandon() { abandoned_ = true; }
-    bool Abandoned() const { return abandoned_; }
 
   private:
     enum class MessageShowing { kAlways, kWhenCheap };
@@ -102,29 +100,28 @@ class WindowCommandHost final : public CommandHost {
     AsideEnd WaitHandingEventsOver(const std::shared_ptr<std::atomic<bool>>& done);
     void ShowMessage();
     void ShowSelection();
+    // The session's run is left behind: nothing more is shown.
+    bool Abandoned() const;
 
     HostWidgets widgets_;
-    PictureDocument& picture_;
+    SessionDocument& session_;
     MessageDialogs& dialogs_;
     EventYield& eventYield_;
     OperationState state_;
-    MessageMirror message_;
+    MessageMirror& message_;  // the session's
     MessageBoxWriter boxWriter_;
     // What the user changed in the box since the mirror last took it.
     MessageBoxEdits boxEdits_;
     // What the message box shows, in the mirror's form.
     std::u16string boxText_;
     // What it showed when the running command began, kept from the run's first write
-    // into the box.
+    // into the box: set once the run has written.
     std::optional<std::u16string> runStartText_;
-    EncodingProgress progress_;
-    bool captionPending_ = false;
-    bool abandoned_ = false;
+    // The progress that the caption does not show yet.
+    std::optional<EncodingProgress> unshownProgress_;
     bool countEnvelope_ = false;
     // Set when the last work run aside has ended.
     std::shared_ptr<std::atomic<bool>> asideDone_;
-    // Between BeginRun and EndRun.
-    bool running_ = false;
     // Set while the host itself writes into the message box.
     bool writingBox_ = false;
     QElapsedTimer sinceMessageShown_;

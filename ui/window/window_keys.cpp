@@ -40,7 +40,7 @@ QList<QAction*> AddWindowKeys(QWidget& window, const WindowActions& actions,
 }
 
 void SharePictureWindowKeys(QWidget& pictureWindow, const QList<QAction*>& actions, QAction& cancel,
-                            std::function<bool()> running) {
+                            std::function<bool()> closeRefused) {
     const QString holderName = u"main window keys"_s;
     if (pictureWindow.findChild<QObject*>(holderName, Qt::FindDirectChildrenOnly) != nullptr) {
         return;
@@ -73,8 +73,8 @@ void SharePictureWindowKeys(QWidget& pictureWindow, const QList<QAction*>& actio
     escapeKey->setShortcut(escape);
     escapeKey->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(escapeKey, &QAction::triggered, &pictureWindow,
-                     [&pictureWindow, &cancel, running = std::move(running)] {
-                         if (running()) {
+                     [&pictureWindow, &cancel, closeRefused = std::move(closeRefused)] {
+                         if (closeRefused()) {
                              cancel.trigger();
                          } else {
                              pictureWindow.close();

@@ -20,9 +20,10 @@ struct WindowActions;
 QList<QAction*> AddWindowKeys(QWidget& window, const WindowActions& actions,
                               std::function<bool()> nextMark);
 
-// Gives `pictureWindow` the shortcuts of `actions`, once. Escape cancels a running
-// command there as in the main window, and closes the picture window when none runs.
+// Gives `pictureWindow` the shortcuts of `actions`, once. Escape closes the picture
+// window; while `closeRefused` says so (a command runs) it cancels instead, as in the main
+// window.
 void SharePictureWindowKeys(QWidget& pictureWindow, const QList<QAction*>& actions, QAction& cancel,
-                            std::function<bool()> running);
+                            std::function<bool()> closeRefused);
 
 }  // namespace zarventa
