@@ -9,6 +9,7 @@
 #include "bitmap/bitmap_rows.h"
 #include "bitmap/bitmap_run_length.h"
 #include "bitmap/byte_order.h"
+#include "support/io_error_text.h"
 #include "translation/text_fill.h"
 #include "translation/translate.h"
 
