@@ -15,6 +15,7 @@
 #include "bitmap/bitmap_layout.h"
 #include "bitmap/bitmap_pixel_data.h"
 #include "codec/carrier_image.h"
+#include "support/result.h"
 
 namespace zarventa {
 
@@ -29,10 +30,8 @@ struct BitmapReadResult {
 // Whether the bytes start as a Windows bitmap does, with "BM".
 bool IsBitmapSignature(std::span<const std::uint8_t> bytes);
 
-struct BitmapFileLayout {
-    std::optional<BitmapLayout> layout;
-    std::string error;  // when there is no layout: as BitmapReadResult says it
-};
+// The layout, or why there is none as BitmapReadResult says it.
+using BitmapFileLayout = Result<BitmapLayout>;
 
 // Reads the first min(fileSize, kBitmapHeadBytes) bytes of a file of `fileSize` bytes
 // through `read` and checks them as ReadBitmapHeaders does; the layout's pixel data is

@@ -53,7 +53,7 @@ bool HasSignature(std::span<const std::uint8_t> bytes, std::string_view signatur
 // is allocated; a layout that is wrong otherwise is left for the reader to refuse.
 template <typename LayoutRead>
 std::string ClaimRefusal(const LayoutRead& read) {
-    return read.layout ? BitmapLayoutRefusal(*read.layout) : std::string();
+    return read.value ? BitmapLayoutRefusal(*read.value) : std::string();
 }
 
 Load FromBitmapRead(BitmapReadResult read) {
