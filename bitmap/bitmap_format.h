@@ -19,13 +19,10 @@
 
 namespace zarventa {
 
-struct BitmapReadResult {
-    std::optional<CarrierImage> carrier;
-    // When there is no carrier: what is wrong with the file, in words for the user,
-    // starting in lower case without a full stop ("the file ends before its pixel data"),
-    // or why it could not be read ("the file cannot be read: ...").
-    std::string error;
-};
+// The carrier, or what is wrong with the file, in words for the user, starting in lower
+// case without a full stop ("the file ends before its pixel data"), or why it could not
+// be read ("the file cannot be read: ...").
+using BitmapReadResult = Result<CarrierImage>;
 
 // Whether the bytes start as a Windows bitmap does, with "BM".
 bool IsBitmapSignature(std::span<const std::uint8_t> bytes);

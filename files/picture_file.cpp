@@ -61,10 +61,10 @@ bool IsOtherFormat(const QByteArray& format) {
 }
 
 Load FromBitmapRead(BitmapReadResult read) {
-    if (!read.carrier) {
+    if (!read.value) {
         return Refuse(std::move(read.error));
     }
-    return {LoadedPicture{std::move(*read.carrier), true, {}, false}, {}};
+    return {LoadedPicture{std::move(*read.value), true, {}, false}, {}};
 }
 
 Load ReadBitmapBytes(std::span<const std::uint8_t> bytes) {

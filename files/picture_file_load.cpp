@@ -57,10 +57,10 @@ std::string ClaimRefusal(const LayoutRead& read) {
 }
 
 Load FromBitmapRead(BitmapReadResult read) {
-    if (!read.carrier) {
+    if (!read.value) {
         return Refuse(std::move(read.error));
     }
-    return {LoadedPicture{std::move(*read.carrier), true, {}, false}, {}};
+    return {LoadedPicture{std::move(*read.value), true, {}, false}, {}};
 }
 
 Load ReadOtherPicture(std::span<const std::uint8_t> bytes, const OtherFormatsSource& other) {

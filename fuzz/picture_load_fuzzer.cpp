@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const zarventa::BitmapReadResult again = zarventa::ReadBitmap(bytes);
-    Check(again.carrier && *again.carrier == carrier, "a bitmap loads the same every time");
+    Check(again.value && *again.value == carrier, "a bitmap loads the same every time");
     const zarventa::BitmapReadResult saved = zarventa::ReadBitmap(zarventa::EncodeBitmap(carrier));
-    Check(saved.carrier && *saved.carrier == carrier, "a saved bitmap reads back exactly");
+    Check(saved.value && *saved.value == carrier, "a saved bitmap reads back exactly");
     return 0;
 }

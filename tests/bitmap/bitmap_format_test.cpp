@@ -184,8 +184,8 @@ TEST(ReadBitmap, EveryKindReadsItsExactPixels) {
                          std::to_string(height));
             const Picture picture = MakePicture(kind, width, height, random);
             const BitmapReadResult read = ReadBitmap(picture.file);
-            ASSERT_TRUE(read.carrier) << read.error;
-            EXPECT_TRUE(SamePixels(*read.carrier, picture.expected));
+            ASSERT_TRUE(read.value) << read.error;
+            EXPECT_TRUE(SamePixels(*read.value, picture.expected));
         }
     }
 }
@@ -212,8 +212,8 @@ TEST(ReadBitmap, NarrowChannelsScaleByBitReplication) {
         bitmap.masks = masks;
         bitmap.pixels = PackRows({(c.value << 22) | c.value}, 1, 1, 32, false);
         const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-        ASSERT_TRUE(read.carrier) << read.error;
-        EXPECT_EQ(read.carrier->ColourAt(0, 0), ColourOf(c.expected, 0, c.expected));
+        ASSERT_TRUE(read.value) << read.error;
+        EXPECT_EQ(read.value->ColourAt(0, 0), ColourOf(c.expected, 0, c.expected));
     }
 }
 
@@ -231,12 +231,12 @@ TEST(ReadBitmap, RunLengthGapsAreBlackNotTheFirstColour) {
     bitmap.palette = {red, green, blue};
     bitmap.pixels = stream;
     const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-    ASSERT_TRUE(read.carrier) << read.error;
+    ASSERT_TRUE(read.value) << read.error;
     CarrierImage expected(4, 3, kBlack);
     expected.SetColour(1, 1, blue);
     expected.SetColour(0, 2, green);
     expected.SetColour(1, 2, green);
-    EXPECT_TRUE(SamePixels(*read.carrier, expected));
+    EXPECT_TRUE(SamePixels(*read.value, expected));
 }
 
 TEST(ReadBitmap, RunLength4AlternatesNibblesAndPadsOddLiterals) {
@@ -255,10 +255,10 @@ TEST(ReadBitmap, RunLength4AlternatesNibblesAndPadsOddLiterals) {
     bitmap.palette = palette;
     bitmap.pixels = stream;
     const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-    ASSERT_TRUE(read.carrier) << read.error;
+    ASSERT_TRUE(read.value) << read.error;
     const int indexes[] = {1, 2, 1, 2, 3, 4, 5, 6, 7};
     for (int x = 0; x < 9; ++x) {
-        EXPECT_EQ(read.carrier->ColourAt(x, 0), palette[static_cast<std::size_t>(indexes[x])]) << x;
+        EXPECT_EQ(read.value->ColourAt(x, 0), palette[static_cast<std::size_t>(indexes[x])]) << x;
     }
 }
 
@@ -273,10 +273,10 @@ TEST(ReadBitmap, RunLengthRunsMayFillTheRowPaddingWhichIsDropped) {
     bitmap.palette = {grey, white};
     bitmap.pixels = {4, 1, 0, 3, 0, 1, 1, 0, 0, 1};  // 4 white, then grey, white, grey
     const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-    ASSERT_TRUE(read.carrier) << read.error;
+    ASSERT_TRUE(read.value) << read.error;
     CarrierImage expected(5, 1, white);
     expected.SetColour(4, 0, grey);
-    EXPECT_TRUE(SamePixels(*read.carrier, expected));
+    EXPECT_TRUE(SamePixels(*read.value, expected));
 
     bitmap.pixels = {4, 1, 0, 5, 0, 1, 1, 0, 1, 0, 0, 1};  // one pixel beyond the padding
     EXPECT_EQ(ReadBitmap(BuildBitmap(bitmap)).error,
@@ -293,9 +293,9 @@ TEST(ReadBitmap, CoreHeaderTableFillsTheRoomBeforeThePixels) {
     bitmap.palette = {ColourOf(1, 2, 3), ColourOf(4, 5, 6), ColourOf(7, 8, 9)};
     bitmap.pixels = PackRows({2, 0, 1}, 3, 1, 8, false);
     const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-    ASSERT_TRUE(read.carrier) << read.error;
-    EXPECT_EQ(read.carrier->ColourAt(0, 0), ColourOf(7, 8, 9));
-    EXPECT_EQ(read.carrier->ColourAt(2, 0), ColourOf(4, 5, 6));
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->ColourAt(0, 0), ColourOf(7, 8, 9));
+    EXPECT_EQ(read.value->ColourAt(2, 0), ColourOf(4, 5, 6));
 
     bitmap.pixels = PackRows({2, 3, 1}, 3, 1, 8, false);
     EXPECT_EQ(ReadBitmap(BuildBitmap(bitmap)).error,
@@ -313,9 +313,9 @@ TEST(ReadBitmap, ZeroColourCountMeansAFullTable) {
     }
     bitmap.pixels = PackRows({15, 3}, 2, 1, 4, false);
     const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-    ASSERT_TRUE(read.carrier) << read.error;
-    EXPECT_EQ(read.carrier->ColourAt(0, 0), ColourOf(15, 0, 0));
-    EXPECT_EQ(read.carrier->ColourAt(1, 0), ColourOf(3, 0, 0));
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->ColourAt(0, 0), ColourOf(15, 0, 0));
+    EXPECT_EQ(read.value->ColourAt(1, 0), ColourOf(3, 0, 0));
 }
 
 CarrierImage RandomCarrier(std::int32_t width, std::int32_t height, std::mt19937& random) {
@@ -357,8 +357,8 @@ TEST(EncodeBitmap, ReadsBackExactlyForEveryRowPadding) {
         const std::vector<std::uint8_t> file = EncodeBitmap(carrier);
         EXPECT_EQ(file.size(), EncodedBitmapSize(carrier));
         const BitmapReadResult read = ReadBitmap(file);
-        ASSERT_TRUE(read.carrier) << read.error;
-        EXPECT_TRUE(SamePixels(*read.carrier, carrier));
+        ASSERT_TRUE(read.value) << read.error;
+        EXPECT_TRUE(SamePixels(*read.value, carrier));
     }
 }
 
@@ -382,7 +382,7 @@ TEST(EncodeBitmap, PiecesSpanManyRowsAndStopWhenTheSinkFails) {
 
 TEST(EncodeBitmap, AnEmptyCarrierGivesAFileThatIsRefused) {
     const BitmapReadResult read = ReadBitmap(EncodeBitmap(CarrierImage()));
-    EXPECT_FALSE(read.carrier);
+    EXPECT_FALSE(read.value);
     EXPECT_EQ(read.error, "the picture is 0 pixels wide");
 }
 

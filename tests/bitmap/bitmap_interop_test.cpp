@@ -154,13 +154,13 @@ TEST_F(BitmapInterop, ImageMagickBitmapsReadAsImageMagickDecodesThem) {
         }
 
         const BitmapReadResult ours = ReadBitmap(file);
-        ASSERT_TRUE(ours.carrier) << ours.error;
+        ASSERT_TRUE(ours.value) << ours.error;
         std::optional<CarrierImage> theirs = DecodeWithImageMagick(bitmap, &why);
         ASSERT_TRUE(theirs) << why.toStdString();
         if (c.fourBitChannels) {
             ReplicateFourBitChannels(*theirs);
         }
-        EXPECT_TRUE(SamePixels(*ours.carrier, *theirs));
+        EXPECT_TRUE(SamePixels(*ours.value, *theirs));
     }
 }
 
