@@ -23,7 +23,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
 #include "commands/in_memory_host.h"
-#include "files/qt_conversions.h"
+#include "platform/qt_text.h"
 #include "platform/testing/fake_platform.h"
 #include "platform/throttled_event_yield.h"
 #include "ui/picture/picture_canvas.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "files/qt_conversions.h"
+#include "platform/qt_text.h"
 #include "platform/testing/fake_platform.h"
 #include "ui/picture/picture_document.h"
 #include "ui/picture/picture_view.h"

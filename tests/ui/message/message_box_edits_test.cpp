@@ -17,7 +17,7 @@
 #include <functional>
 #include <random>
 
-#include "files/qt_conversions.h"
+#include "platform/qt_text.h"
 #include "tests/ui/message/long_lines.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/message/message_box.h"
