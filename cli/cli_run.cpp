@@ -13,7 +13,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
 #include "commands/encode_refusal.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/protected_commands.h"
 #include "commands/version.h"
 #include "files/atomic_replace.h"

@@ -11,7 +11,7 @@
 #include "commands/decode_command.h"
 #include "commands/dialog_texts.h"
 #include "commands/encode_refusal.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/message_marks.h"
 #include "translation/translate.h"
 

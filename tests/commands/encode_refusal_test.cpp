@@ -4,7 +4,7 @@
 
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/testing/fake_host.h"
 
 namespace zarventa {

@@ -16,7 +16,7 @@
 #include "commands/capacity.h"
 #include "commands/decode_command.h"
 #include "commands/dialog_texts.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/message_score.h"
 #include "commands/protected_commands.h"
 #include "commands/protected_envelope.h"

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "commands/dialog_texts.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/pixel_count.h"
 #include "commands/protected_commands.h"
 #include "commands/version.h"
