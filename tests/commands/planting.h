@@ -5,9 +5,9 @@
 
 #include <string_view>
 
+#include "codec/embed_symbol.h"
 #include "codec/pixel_grid.h"
 #include "codec/symbol_alphabet.h"
-#include "codec/symbol_embedder.h"
 
 namespace zarventa::testing {
 
@@ -34,7 +34,7 @@ inline void PlantSymbols(CarrierImage& carrier, double step, std::u16string_view
                 break;
             default:
                 const double value = *CodeValueOf(std::u16string_view(&symbol, 1));
-                WritePixel(carrier, xy, SymbolEmbedder(value, grid.ReadChannels(xy)));
+                WritePixel(carrier, xy, EmbedSymbol(value, grid.ReadChannels(xy)));
         }
     }
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "codec/embed_symbol.h"
 #include "codec/pixel_grid.h"
 #include "codec/pixel_symbol_code.h"
 #include "codec/symbol_alphabet.h"
-#include "codec/symbol_embedder.h"
 #include "codec/utf8_text.h"
 #include "commands/capacity.h"
 #include "commands/decode_command.h"
@@ -276,7 +276,7 @@ TEST(ProtectedMessage, OneChangedPixelIsReported) {
     const char16_t other = *SymbolOf(reading) == u'Q' ? u'R' : u'Q';
     WritePixelAtIndex(
         host.carrier, position,
-        SymbolEmbedder(*CodeValueOf(std::u16string(1, other)), grid.ReadChannelsAtIndex(position)));
+        EmbedSymbol(*CodeValueOf(std::u16string(1, other)), grid.ReadChannelsAtIndex(position)));
     host.dialogs.clear();
     host.message = u"kept";
     EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kProtectedUnopened);
