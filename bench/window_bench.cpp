@@ -96,7 +96,7 @@ class BareHost final : public InMemoryHost {
 };
 
 void BareEncode(benchmark::State& state) {
-    const CarrierImage carrier = testing::NoisyCarrier(kSide, kSide, 1);
+    const CarrierImage carrier = test_support::NoisyCarrier(kSide, kSide, 1);
     const std::u16string message = LongMessage();
     BareHost host;
     for (auto _ : state) {
@@ -114,9 +114,9 @@ void BareEncode(benchmark::State& state) {
 BENCHMARK(BareEncode)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void WindowEncode(benchmark::State& state) {
-    const CarrierImage carrier = testing::NoisyCarrier(kSide, kSide, 1);
+    const CarrierImage carrier = test_support::NoisyCarrier(kSide, kSide, 1);
     const std::u16string message = LongMessage();
-    testing::FakePlatform platform;
+    test_support::FakePlatform platform;
     GapMeasuringEventYield eventYield;
     MainWindow window(
         {platform.messageDialogs, platform.fileDialogs, eventYield, platform.documentViewer});

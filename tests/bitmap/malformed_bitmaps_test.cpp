@@ -72,7 +72,7 @@ TEST(MalformedBitmaps, EachGivesItsOutcomeAndRefusesBeforeAllocatingForPixels) {
         std::size_t largest = 0;
         BitmapReadResult result;
         {
-            const testing::LargestAllocation allocations;
+            const test_support::LargestAllocation allocations;
             result = ReadBitmap(bytes);
             largest = allocations.Bytes();
         }

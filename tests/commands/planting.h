@@ -9,7 +9,7 @@
 #include "codec/pixel_grid.h"
 #include "codec/symbol_alphabet.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // Characters that stand for pixels whose reading has no symbol: 0, 27.33 and 27.67.
 inline constexpr char16_t kReadsZero = u'\x01';
@@ -39,4 +39,4 @@ inline void PlantSymbols(CarrierImage& carrier, double step, std::u16string_view
     }
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

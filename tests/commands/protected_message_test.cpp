@@ -27,8 +27,8 @@
 namespace zarventa {
 namespace {
 
-using testing::FakeHost;
-using testing::PlantSymbols;
+using test_support::FakeHost;
+using test_support::PlantSymbols;
 
 // The cheapest limits libsodium takes: the derivation costs next to nothing.
 constexpr ArgonLimits kCheap{1, 8};
@@ -194,7 +194,7 @@ TEST(ProtectedMessage, IsWeakKeyword) {
 // A host that counts the key derivations run aside, and can answer them with a cancel.
 class AsideHost : public FakeHost {
   public:
-    AsideHost() { carrier = testing::NoisyCarrier(100, 80); }
+    AsideHost() { carrier = test_support::NoisyCarrier(100, 80); }
     int asides = 0;
     bool cancelAside = false;
     std::vector<std::u16string> activities;

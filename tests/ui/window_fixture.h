@@ -24,7 +24,7 @@
 #include "ui/window/main_window.h"
 #include "ui/window/window_command_host.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 inline std::vector<QString> DialogTextsOf(const FakePlatform& platform) {
     std::vector<QString> texts;
@@ -99,4 +99,4 @@ class WindowTest : public ::testing::Test {
     PictureView* pictureView = nullptr;
 };
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

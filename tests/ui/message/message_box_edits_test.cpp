@@ -24,7 +24,7 @@
 #include "ui/message/message_box_pieces.h"
 #include "ui/message/message_box_text.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -325,4 +325,4 @@ TEST_F(WindowTest, TheWindowsMessageFollowsEditsOfALongLine) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support
