@@ -116,7 +116,7 @@ void EncodeStart(benchmark::State& state) {
     const std::u16string message =
         Message(static_cast<std::size_t>(state.range(0)), state.range(1) == 1);
     const CarrierImage carrier = CarrierFor(message);
-    testing::FakePlatform platform;
+    test_support::FakePlatform platform;
     double startMs = 0;
     double exitMs = 0;
     for (auto _ : state) {

@@ -54,7 +54,7 @@ std::vector<std::uint8_t> PaletteBitmap() {
 
 struct Fixture {
     QTemporaryDir dir;
-    CarrierImage carrier = testing::NoisyCarrier(kSide, kSide, 1);
+    CarrierImage carrier = test_support::NoisyCarrier(kSide, kSide, 1);
     QImage image = ImageFromCarrier(carrier);
     QString bitmap24 = dir.filePath(QStringLiteral("rgb24.bmp"));
     QString bitmap8 = dir.filePath(QStringLiteral("pal8.bmp"));

@@ -68,13 +68,13 @@ int Run(int rounds) {
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("large.bmp"));
     {
-        const FileOutcome saved = SaveBitmap(testing::NoisyCarrier(kWidth, kHeight), path);
+        const FileOutcome saved = SaveBitmap(test_support::NoisyCarrier(kWidth, kHeight), path);
         if (!saved) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
     }
-    testing::FakePlatform platform;
+    test_support::FakePlatform platform;
     MainWindow window(platform.Services());
     window.show();
     // Warms the file cache.

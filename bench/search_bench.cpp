@@ -54,12 +54,12 @@ CarrierImage PhotoLike(int width, int height, const QString& path) {
         }
     }
     std::fprintf(stderr, "ImageMagick's convert failed; using a generated photo-like picture\n");
-    return testing::PhotoLikeCarrier(width, height);
+    return test_support::PhotoLikeCarrier(width, height);
 }
 
 void Measure(int width, int height, int rounds, unsigned threads, const QTemporaryDir& dir) {
     const QString path = dir.filePath(QString("plasma-%1x%2.bmp").arg(width).arg(height));
-    testing::FakeHost host;
+    test_support::FakeHost host;
     host.carrier = PhotoLike(width, height, path);
     host.keyword = u"Zr4!qP";
     host.message = u"The spare key is under the blue flower pot by the back door.";
@@ -172,10 +172,10 @@ Colour AsteriskColour() {
 void Stress() {
     StressCase("8000 x 6000 flat #333333",
                [] { return CarrierImage(8000, 6000, ColourOf(51, 51, 51)); });
-    StressCase("1 x 20000000 noise", [] { return testing::NoisyCarrier(1, 20000000); });
+    StressCase("1 x 20000000 noise", [] { return test_support::NoisyCarrier(1, 20000000); });
     StressCase("1 x 20000000 flat, every pixel reading an asterisk",
                [] { return CarrierImage(1, 20000000, AsteriskColour()); });
-    StressCase("8000 x 6000 noise", [] { return testing::NoisyCarrier(8000, 6000); });
+    StressCase("8000 x 6000 noise", [] { return test_support::NoisyCarrier(8000, 6000); });
 }
 
 }  // namespace

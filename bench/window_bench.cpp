@@ -23,7 +23,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
 #include "commands/in_memory_host.h"
-#include "files/qt_conversions.h"
+#include "platform/qt_text.h"
 #include "platform/testing/fake_platform.h"
 #include "platform/throttled_event_yield.h"
 #include "ui/picture/picture_canvas.h"
@@ -96,7 +96,7 @@ class BareHost final : public InMemoryHost {
 };
 
 void BareEncode(benchmark::State& state) {
-    const CarrierImage carrier = testing::NoisyCarrier(kSide, kSide, 1);
+    const CarrierImage carrier = test_support::NoisyCarrier(kSide, kSide, 1);
     const std::u16string message = LongMessage();
     BareHost host;
     for (auto _ : state) {
@@ -114,9 +114,9 @@ void BareEncode(benchmark::State& state) {
 BENCHMARK(BareEncode)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void WindowEncode(benchmark::State& state) {
-    const CarrierImage carrier = testing::NoisyCarrier(kSide, kSide, 1);
+    const CarrierImage carrier = test_support::NoisyCarrier(kSide, kSide, 1);
     const std::u16string message = LongMessage();
-    testing::FakePlatform platform;
+    test_support::FakePlatform platform;
     GapMeasuringEventYield eventYield;
     MainWindow window(
         {platform.messageDialogs, platform.fileDialogs, eventYield, platform.documentViewer});

@@ -43,7 +43,7 @@ class WindowWithMessage {
     }
 
   private:
-    testing::FakePlatform platform_;
+    test_support::FakePlatform platform_;
     std::unique_ptr<MainWindow> window_;
     QPlainTextEdit* box_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "bitmap/bitmap_rows.h"
 #include "bitmap/bitmap_run_length.h"
 #include "bitmap/byte_order.h"
+#include "support/io_error_text.h"
 #include "translation/text_fill.h"
 #include "translation/translate.h"
 
@@ -109,10 +110,10 @@ BitmapFileLayout ReadBitmapFileLayout(std::uint64_t fileSize, const FileBytesRea
         return {std::nullopt, CannotRead(error)};
     }
     BitmapLayoutResult headers = ReadBitmapHeaders(head, fileSize);
-    if (!headers.layout) {
-        return {std::nullopt, BitmapRefusalText(headers.refusal)};
+    if (!headers.value) {
+        return {std::nullopt, BitmapRefusalText(headers.error)};
     }
-    return {headers.layout, {}};
+    return {headers.value, {}};
 }
 
 BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
@@ -121,10 +122,10 @@ BitmapReadResult ReadBitmap(std::span<const std::uint8_t> fileBytes) {
 
 BitmapReadResult ReadBitmapFile(std::uint64_t fileSize, const FileBytesReader& read) {
     const BitmapFileLayout headers = ReadBitmapFileLayout(fileSize, read);
-    if (!headers.layout) {
+    if (!headers.value) {
         return {std::nullopt, headers.error};
     }
-    const BitmapLayout& layout = *headers.layout;
+    const BitmapLayout& layout = *headers.value;
     const bool runLength =
         layout.encoding == PixelEncoding::kRle8 || layout.encoding == PixelEncoding::kRle4;
     try {

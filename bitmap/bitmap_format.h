@@ -15,24 +15,20 @@
 #include "bitmap/bitmap_layout.h"
 #include "bitmap/bitmap_pixel_data.h"
 #include "codec/carrier_image.h"
+#include "support/result.h"
 
 namespace zarventa {
 
-struct BitmapReadResult {
-    std::optional<CarrierImage> carrier;
-    // When there is no carrier: what is wrong with the file, in words for the user,
-    // starting in lower case without a full stop ("the file ends before its pixel data"),
-    // or why it could not be read ("the file cannot be read: ...").
-    std::string error;
-};
+// The carrier, or what is wrong with the file, in words for the user, starting in lower
+// case without a full stop ("the file ends before its pixel data"), or why it could not
+// be read ("the file cannot be read: ...").
+using BitmapReadResult = Result<CarrierImage>;
 
 // Whether the bytes start as a Windows bitmap does, with "BM".
 bool IsBitmapSignature(std::span<const std::uint8_t> bytes);
 
-struct BitmapFileLayout {
-    std::optional<BitmapLayout> layout;
-    std::string error;  // when there is no layout: as BitmapReadResult says it
-};
+// The layout, or why there is none as BitmapReadResult says it.
+using BitmapFileLayout = Result<BitmapLayout>;
 
 // Reads the first min(fileSize, kBitmapHeadBytes) bytes of a file of `fileSize` bytes
 // through `read` and checks them as ReadBitmapHeaders does; the layout's pixel data is

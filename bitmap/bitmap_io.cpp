@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "translation/translate.h"
-
 namespace zarventa {
 
 FileBytesReader MemoryBytesReader(std::span<const std::uint8_t> file) {
@@ -16,14 +14,6 @@ FileBytesReader MemoryBytesReader(std::span<const std::uint8_t> file) {
         }
         return 0;
     };
-}
-
-std::string IoErrorText(int error) {
-    if (error == kFileEndedEarly) {
-        // The size was checked before: the file changed underneath.
-        return Tr("it changed while it was read");
-    }
-    return std::strerror(error);
 }
 
 }  // namespace zarventa

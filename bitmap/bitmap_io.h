@@ -3,16 +3,16 @@
 // The one way in and out of a bitmap's file: every byte that the readers take and every
 // byte that a pixel write puts goes through these two callbacks, whether the file is in
 // memory, behind a descriptor or anything else. Each returns 0, or an errno value, or
-// kFileEndedEarly when the file ends before the bytes asked for.
+// kFileEndedEarly when the file ends before the bytes asked for (IoErrorText says each in
+// words).
 
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
+
+#include "support/io_error_text.h"
 
 namespace zarventa {
-
-inline constexpr int kFileEndedEarly = -1;
 
 // Fills `into` with the file's bytes from `offset` on.
 using FileBytesReader = std::function<int(std::uint64_t offset, std::span<std::uint8_t> into)>;
@@ -22,9 +22,5 @@ using FileBytesWriter =
 
 // The bytes of a file held in memory, as a FileBytesReader; the bytes must outlive it.
 FileBytesReader MemoryBytesReader(std::span<const std::uint8_t> file);
-
-// An error of a reader or writer in words for the user: the system's own text, and for
-// a file that ends early, that it changed while it was read.
-std::string IoErrorText(int error);
 
 }  // namespace zarventa

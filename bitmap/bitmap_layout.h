@@ -13,6 +13,7 @@
 #include "bitmap/bitmap_bit_fields.h"
 #include "bitmap/bitmap_refusal.h"
 #include "codec/carrier_image.h"
+#include "support/result.h"
 
 namespace zarventa {
 
@@ -44,10 +45,8 @@ struct BitmapLayout {
     std::span<const std::uint8_t> pixels;
 };
 
-struct BitmapLayoutResult {
-    std::optional<BitmapLayout> layout;
-    BitmapRefusal refusal;  // why the file cannot be read, when there is no layout
-};
+// The layout, or why the file cannot be read.
+using BitmapLayoutResult = Result<BitmapLayout, BitmapRefusal>;
 
 // Reads and checks every header field. Allocates nothing that depends on the fields.
 BitmapLayoutResult ReadBitmapLayout(std::span<const std::uint8_t> file);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "support/io_error_text.h"
 #include "translation/text_fill.h"
 #include "translation/translate.h"
 

@@ -27,19 +27,19 @@ std::string_view StatusName(InputStatus status) {
 
 std::string AsJson(const std::string& input, const InputResult& result) {
     JsonLine line;
-    line.Add("file", input).Add("status", StatusName(result.status));
-    if (result.status != InputStatus::kFound) {
-        line.Add("error", result.reason);
-    } else if (result.symbols) {
-        line.Add("symbols", *result.symbols);
+    line.Add("file", input).Add("status", StatusName(StatusOf(result)));
+    if (!result.ok()) {
+        line.Add("error", result.error.reason);
+    } else if (result.value->symbols) {
+        line.Add("symbols", *result.value->symbols);
     } else {
-        line.Add("message", result.message);
+        line.Add("message", result.value->message);
     }
     return line.Finish();
 }
 
 // The found result itself: the message exactly, or the number on a line of its own.
-std::string BareResult(const InputResult& result, bool addLineEnd) {
+std::string BareResult(const InputFound& result, bool addLineEnd) {
     if (result.symbols) {
         return std::to_string(*result.symbols) + "\n";
     }
@@ -51,7 +51,7 @@ std::string BareResult(const InputResult& result, bool addLineEnd) {
 
 // "NAME: RESULT" on one line. A message holds no colon and no backslash, so writing its
 // line breaks as "\n" keeps it on the line, and the last colon of the line ends the name.
-std::string LabelledResult(const std::string& input, const InputResult& result) {
+std::string LabelledResult(const std::string& input, const InputFound& result) {
     std::string text = PrintedName(input) + ": ";
     if (result.symbols) {
         return text + std::to_string(*result.symbols) + "\n";
@@ -63,6 +63,10 @@ std::string LabelledResult(const std::string& input, const InputResult& result) 
 }
 
 }  // namespace
+
+InputStatus StatusOf(const InputResult& result) {
+    return result.ok() ? InputStatus::kFound : result.error.status;
+}
 
 int BatchExitStatus(const std::vector<InputStatus>& statuses) {
     if (std::ranges::find(statuses, InputStatus::kError) != statuses.end()) {
@@ -81,17 +85,17 @@ int RunBatch(const std::vector<std::string>& inputs,
     const bool several = inputs.size() > 1;
     for (const std::string& input : inputs) {
         const InputResult result = run(input);
-        statuses.push_back(result.status);
+        statuses.push_back(StatusOf(result));
         if (options.json) {
             out.Write(AsJson(input, result));
-        } else if (result.status != InputStatus::kFound) {
+        } else if (!result.ok()) {
             // Results already written come first, as they would in a file.
             std::fflush(nullptr);
-            std::fprintf(err, "zarventa-cli: %s\n", result.line.c_str());
+            std::fprintf(err, "zarventa-cli: %s\n", result.error.line.c_str());
         } else if (several) {
-            out.Write(LabelledResult(input, result));
+            out.Write(LabelledResult(input, *result.value));
         } else {
-            out.Write(BareResult(result, options.addLineEnd));
+            out.Write(BareResult(*result.value, options.addLineEnd));
         }
         if (out.Failed()) {
             break;  // the rest could not be written either

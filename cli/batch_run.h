@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/result_output.h"
+#include "support/result.h"
 
 namespace zarventa::cli {
 
@@ -21,14 +22,24 @@ enum class InputStatus {
     kError,      // the file could not be read, or is no picture
 };
 
-struct InputResult {
-    InputStatus status = InputStatus::kError;
-    std::string message;  // when found by decode: UTF-8, LF line breaks (a protected
-                          // message's bytes as they were sealed)
-    std::optional<std::uint64_t> symbols;  // when measured by capacity
-    std::string reason;                    // when not found: why, without the file's name
-    std::string line;                      // the same for standard error, naming the file
+// What decode or capacity found in one INPUT.
+struct InputFound {
+    std::string message;  // by decode: UTF-8, LF line breaks (a protected message's
+                          // bytes as they were sealed)
+    std::optional<std::uint64_t> symbols;  // by capacity
 };
+
+// Why nothing was found in one INPUT.
+struct InputFailure {
+    InputStatus status = InputStatus::kError;  // never kFound
+    std::string reason;                        // why, without the file's name
+    std::string line;                          // the same for standard error, naming the file
+};
+
+using InputResult = Result<InputFound, InputFailure>;
+
+// kFound for a result with a value, else its failure's status.
+InputStatus StatusOf(const InputResult& result);
 
 // The exit status for the results: 2 when any file could not be read, else 3 when any
 // held no message or was refused, else 0.

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "files/message_text.h"
 #include "translation/text_fill.h"
 #include "translation/translate.h"

@@ -13,7 +13,7 @@
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
 #include "commands/encode_refusal.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/protected_commands.h"
 #include "commands/version.h"
 #include "files/atomic_replace.h"
@@ -372,20 +372,14 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
 
 InputResult NotFound(InputStatus status, std::string reason, const std::string& input,
                      bool several) {
-    InputResult result;
-    result.status = status;
-    result.line = several && status != InputStatus::kError ? Named(input) + ": " + reason : reason;
-    result.reason = std::move(reason);
-    return result;
+    std::string line =
+        several && status != InputStatus::kError ? Named(input) + ": " + reason : reason;
+    return InputResult::Failed({status, std::move(reason), std::move(line)});
 }
 
 // The outcome of one INPUT that could not be opened or read.
 InputResult FileError(const Failure& failure, std::string reason) {
-    InputResult result;
-    result.status = InputStatus::kError;
-    result.line = failure.text;
-    result.reason = std::move(reason);
-    return result;
+    return InputResult::Failed({InputStatus::kError, std::move(reason), failure.text});
 }
 
 // Opens one INPUT for decode or capacity, or says why not.
@@ -413,10 +407,7 @@ InputResult DecodeOne(const std::string& input, const std::u16string& keyword,
     }
     if (outcome == DecodeOutcome::kProtectedOpened) {
         // Exactly the bytes that were sealed, line breaks as they were.
-        InputResult result;
-        result.status = InputStatus::kFound;
-        result.message = EncodeUtf8(host.MessageText());
-        return result;
+        return InputResult{InputFound{EncodeUtf8(host.MessageText()), std::nullopt}, {}};
     }
     if (outcome != DecodeOutcome::kTerminatorFound) {
         const InputStatus status = outcome == DecodeOutcome::kNoMessage ? InputStatus::kNone
@@ -425,10 +416,8 @@ InputResult DecodeOne(const std::string& input, const std::u16string& keyword,
                                        : InputStatus::kRefused;
         return NotFound(status, EncodeUtf8(host.LastDialogText()), input, several);
     }
-    InputResult result;
-    result.status = InputStatus::kFound;
-    result.message = EncodeUtf8(WithUnixLineBreaks(host.MessageText()));
-    return result;
+    return InputResult{InputFound{EncodeUtf8(WithUnixLineBreaks(host.MessageText())), std::nullopt},
+                       {}};
 }
 
 InputResult CapacityOne(const std::string& input, const std::u16string& keyword,
@@ -442,10 +431,7 @@ InputResult CapacityOne(const std::string& input, const std::u16string& keyword,
     if (!capacity.symbols) {
         return NotFound(InputStatus::kRefused, EncodeUtf8(capacity.refusal), input, several);
     }
-    InputResult result;
-    result.status = InputStatus::kFound;
-    result.symbols = capacity.symbols;
-    return result;
+    return InputResult{InputFound{{}, capacity.symbols}, {}};
 }
 
 int ReadEach(const CliArguments& arguments, CliStreams& streams, const std::u16string& keyword) {

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-#include "bitmap/bitmap_io.h"
 #include "cli/printed_name.h"
 #include "files/atomic_replace.h"
+#include "support/io_error_text.h"
 #include "translation/text_fill.h"
 #include "translation/translate.h"
 

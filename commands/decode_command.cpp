@@ -11,7 +11,7 @@
 #include "codec/symbol_alphabet.h"
 #include "codec/walk_extent.h"
 #include "commands/dialog_texts.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/protected_commands.h"
 #include "translation/translate.h"
 

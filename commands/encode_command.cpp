@@ -5,13 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "codec/embed_symbol.h"
 #include "codec/pixel_grid.h"
 #include "codec/symbol_alphabet.h"
-#include "codec/symbol_embedder.h"
 #include "commands/decode_command.h"
 #include "commands/dialog_texts.h"
 #include "commands/encode_refusal.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/message_marks.h"
 #include "translation/translate.h"
 
@@ -85,7 +85,7 @@ PassEnd HideMessage(CommandHost& host, double step) {
         if (grid.ContainsIndex(position)) {
             host.BeforePixelWrite(static_cast<std::size_t>(position));
             WritePixelAtIndex(carrier, position,
-                              SymbolEmbedder(*codeValue, grid.ReadChannelsAtIndex(position)));
+                              EmbedSymbol(*codeValue, grid.ReadChannelsAtIndex(position)));
         }
     }
 }

@@ -6,7 +6,7 @@
 #include "codec/pixel_grid.h"
 #include "codec/walk_extent.h"
 #include "commands/dialog_texts.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/message_symbols.h"
 #include "translation/text_fill.h"
 #include "translation/translate.h"

@@ -3,6 +3,7 @@
 #include "codec/symbol_alphabet.h"
 #include "commands/dialog_texts.h"
 #include "commands/message_symbols.h"
+#include "support/utf16.h"
 
 namespace zarventa {
 namespace {

@@ -1,6 +1,7 @@
 #include "commands/message_symbols.h"
 
 #include "commands/message_marks.h"
+#include "support/utf16.h"
 
 namespace zarventa {
 

@@ -9,14 +9,6 @@
 
 namespace zarventa {
 
-// The two halves of a character outside the Basic Multilingual Plane.
-inline bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-inline bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit < 0xE000;
-}
-
 // The symbols that hiding `text` uses: a CR LF pair is one symbol (the line break),
 // every other character with a code value one, a character without one none.
 std::size_t MessageSymbolCount(std::u16string_view text);

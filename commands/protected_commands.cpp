@@ -7,7 +7,7 @@
 #include "codec/utf8_text.h"
 #include "commands/dialog_texts.h"
 #include "commands/encode_refusal.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "translation/translate.h"
 
 namespace zarventa {

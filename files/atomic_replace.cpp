@@ -18,7 +18,7 @@
 namespace zarventa {
 namespace {
 
-using Result = FileResult<AtomicReplace>;
+using BeginResult = FileResult<AtomicReplace>;
 
 // As many links in a row as the kernel follows.
 constexpr int kMostLinksFollowed = 40;
@@ -220,22 +220,22 @@ AtomicReplace::~AtomicReplace() {
     Cancel();
 }
 
-Result AtomicReplace::Begin(const std::string& path) {
+BeginResult AtomicReplace::Begin(const std::string& path) {
     if (path.empty()) {
-        return Result::Failed(CannotWriteText(ENOENT));
+        return BeginResult::Failed(CannotWriteText(ENOENT));
     }
     FileResult<Place> place = ResolvedTarget(path);
     if (!place) {
-        return Result::Failed(place.error);
+        return BeginResult::Failed(place.error);
     }
     bool exists = false;
     const FileResult<struct stat> old =
         CheckTarget(place.value->folder.Get(), place.value->name, exists);
     if (!old) {
-        return Result::Failed(old.error);
+        return BeginResult::Failed(old.error);
     }
     if (NamesTheFolderItself(place.value->name)) {
-        return Result::Failed(CannotWriteText(EISDIR));
+        return BeginResult::Failed(CannotWriteText(EISDIR));
     }
     const int folder = place.value->folder.Get();
     // 0666 less the umask, as any new file; an existing file's mode follows below.
@@ -250,14 +250,14 @@ Result AtomicReplace::Begin(const std::string& path) {
         }
     }
     if (!fd.Valid()) {
-        return Result::Failed(CannotWriteText(errno));
+        return BeginResult::Failed(CannotWriteText(errno));
     }
     AtomicReplace replace(std::move(place.value->folder), std::move(place.value->name),
                           std::move(temporary), std::move(fd));
     if (exists) {
         if (std::string problem = KeepOwnerAndMode(replace.Descriptor(), *old.value);
             !problem.empty()) {
-            return Result::Failed(std::move(problem));  // the destructor removes the new file
+            return BeginResult::Failed(std::move(problem));  // the destructor removes the new file
         }
     }
     return {std::move(replace), {}};

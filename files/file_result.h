@@ -5,23 +5,17 @@
 // ..."), UTF-8. An operation whose caller must know more than why (which of two files
 // failed, say) names a small error type that carries it beside the words.
 
-#include <optional>
 #include <string>
 #include <utility>
+
+#include "support/result.h"
 
 namespace zarventa {
 
 template <typename T, typename Error = std::string>
-struct FileResult {
-    std::optional<T> value;
-    Error error;
-
-    static FileResult Failed(Error why) { return {std::nullopt, std::move(why)}; }
-    explicit operator bool() const { return value.has_value(); }
-};
+using FileResult = Result<T, Error>;
 
 // For an operation that gives nothing back but can fail.
-struct Done {};
 using FileOutcome = FileResult<Done>;
 
 inline FileOutcome Succeeded() {

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <optional>
 
+#include "support/utf16.h"
+
 namespace zarventa {
 namespace {
 
@@ -23,14 +25,6 @@ char16_t Windows1252(std::uint8_t byte) {
 }
 
 constexpr char16_t kReplacementCharacter = 0xFFFD;
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit < 0xE000;
-}
 
 // UTF-16 after its byte-order mark: an unpaired surrogate and an odd last byte become
 // U+FFFD; LF, CR LF and a lone CR become CR LF.

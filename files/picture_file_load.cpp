@@ -29,7 +29,7 @@ using Load = FileResult<LoadedPicture>;
 // is allocated; a layout that is wrong otherwise is left for the reader to refuse.
 template <typename LayoutRead>
 std::string ClaimRefusal(const LayoutRead& read) {
-    return read.layout ? BitmapLayoutRefusal(*read.layout) : std::string();
+    return read.value ? BitmapLayoutRefusal(*read.value) : std::string();
 }
 
 Load ReadOtherPicture(std::span<const std::uint8_t> bytes, const OtherFormatsSource& other) {

@@ -296,8 +296,7 @@ std::string RefusalOfStart(Bytes start) {
         // The stream may hold up to the largest bitmap of a carrier; its size is unknown.
         const BitmapLayoutResult layout = ReadBitmapHeaders(
             start.first(kBitmapHeadBytes), CarrierImage::kMaxBytes + (std::uint64_t{1} << 20));
-        return layout.layout ? BitmapLayoutRefusal(*layout.layout)
-                             : BitmapRefusalText(layout.refusal);
+        return layout.value ? BitmapLayoutRefusal(*layout.value) : BitmapRefusalText(layout.error);
     }
     return OtherFormatRefusal(start);
 }

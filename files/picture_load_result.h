@@ -17,10 +17,10 @@ inline FileResult<LoadedPicture> Refuse(std::string why) {
 }
 
 inline FileResult<LoadedPicture> FromBitmapRead(BitmapReadResult read) {
-    if (!read.carrier) {
+    if (!read.value) {
         return Refuse(std::move(read.error));
     }
-    return {LoadedPicture{std::move(*read.carrier), true, {}, false}, {}};
+    return {LoadedPicture{std::move(*read.value), true, {}, false}, {}};
 }
 
 }  // namespace zarventa

@@ -52,15 +52,15 @@ Opened OpenPicturePixels(const std::string& path, PixelsFor purpose,
         return FromLoaded(LoadOpenedPictureFile(file, other));
     }
     const BitmapFileLayout headers = ReadBitmapFileLayout(file.size, read);
-    if (!headers.layout) {
+    if (!headers.value) {
         return Opened::Failed(headers.error);
     }
-    const bool fits = purpose == PixelsFor::kReading ? ReadsPixelByPixel(*headers.layout)
-                                                     : HoldsEncodedRows(*headers.layout, read);
+    const bool fits = purpose == PixelsFor::kReading ? ReadsPixelByPixel(*headers.value)
+                                                     : HoldsEncodedRows(*headers.value, read);
     if (!fits) {
         return FromLoaded(LoadOpenedPictureFile(file, other));
     }
-    return {PicturePixels(BitmapPixelFile(*headers.layout, ReaderOwning(std::move(file.fd)))), {}};
+    return {PicturePixels(BitmapPixelFile(*headers.value, ReaderOwning(std::move(file.fd)))), {}};
 }
 
 }  // namespace zarventa

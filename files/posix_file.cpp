@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "support/io_error_text.h"
 #include "translation/text_fill.h"
 #include "translation/translate.h"
 

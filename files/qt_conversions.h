@@ -1,31 +1,15 @@
 #pragma once
 
-// The small conversions between the program's own types and Qt's that the window, its
-// tests and its benchmarks share. Whole pictures copied to or from a QImage are in
-// carrier_qimage.h.
+// The carrier's pixels as a QImage without a copy, for the window, its tests and its
+// benchmarks. Whole pictures copied to or from a QImage are in carrier_qimage.h; text as
+// a QString in platform/qt_text.h.
 
 #include <QImage>
-#include <QString>
-#include <algorithm>
 #include <bit>
-#include <cstddef>
-#include <limits>
-#include <string_view>
 
 #include "codec/carrier_image.h"
 
 namespace zarventa {
-
-// UTF-16 text, as the commands write it, as a QString.
-inline QString QStringOf(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A size or position as the int that Qt's text positions take, the largest int when it
-// is larger.
-inline int ClampedInt(std::size_t value) {
-    return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
-}
 
 // A carrier pixel 0x00BBGGRR lies in memory as R, G, B, 0 on a little-endian machine,
 // which is Qt's RGBX8888.

@@ -83,12 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string keyword = input.Latin1(input.Byte() % 24);
     const int cancelAtYield = input.Byte();
 
-    testing::FakeHost host;
+    test_support::FakeHost host;
     host.carrier = fuzz::PictureFromBytes(width, height, input.Remaining());
     host.keyword = keyword;
     host.message = u"before";
     if (cancelAtYield != 0) {
-        host.onYield = [cancelAtYield](testing::FakeHost& self, int yield) {
+        host.onYield = [cancelAtYield](test_support::FakeHost& self, int yield) {
             if (yield == cancelAtYield) {
                 self.state.cancelFlag = kFlagSet;
             }

@@ -16,17 +16,13 @@
 
 #include "files/message_text.h"
 #include "fuzz/fuzz_input.h"
+#include "support/utf16.h"
 
 namespace {
 
+using zarventa::IsHighSurrogate;
+using zarventa::IsLowSurrogate;
 using zarventa::fuzz::Check;
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit < 0xE000;
-}
 
 void CheckLineBreaksAndSurrogates(const std::u16string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {

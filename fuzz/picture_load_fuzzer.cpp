@@ -44,7 +44,7 @@ constexpr std::int64_t kLargestFuzzedPixels = std::int64_t{1} << 20;
 std::int64_t DeclaredPixels(std::span<const std::uint8_t> bytes) {
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
         const zarventa::BitmapLayoutResult read = zarventa::ReadBitmapLayout(bytes);
-        return read.layout ? std::int64_t{read.layout->width} * read.layout->height : 0;
+        return read.value ? std::int64_t{read.value->width} * read.value->height : 0;
     }
     QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                              static_cast<qsizetype>(bytes.size()));
@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const zarventa::BitmapReadResult again = zarventa::ReadBitmap(bytes);
-    Check(again.carrier && *again.carrier == carrier, "a bitmap loads the same every time");
+    Check(again.value && *again.value == carrier, "a bitmap loads the same every time");
     const zarventa::BitmapReadResult saved = zarventa::ReadBitmap(zarventa::EncodeBitmap(carrier));
-    Check(saved.carrier && *saved.carrier == carrier, "a saved bitmap reads back exactly");
+    Check(saved.value && *saved.value == carrier, "a saved bitmap reads back exactly");
     return 0;
 }

@@ -142,8 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // other formats are loaded whole either way
     }
     const BitmapLayoutResult read = ReadBitmapLayout(bytes);
-    if (read.layout &&
-        std::int64_t{read.layout->width} * read.layout->height > kLargestFuzzedPixels) {
+    if (read.value && std::int64_t{read.value->width} * read.value->height > kLargestFuzzedPixels) {
         return 0;
     }
     const std::string input = Folder() + "/input.bmp";

@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string keyword = input.Latin1(input.Byte() % 24);
     const Message message = MessageFromBytes(input.Bytes(input.Byte()));
 
-    testing::FakeHost host;
+    test_support::FakeHost host;
     host.carrier = fuzz::PictureFromBytes(width, height, input.Remaining());
     host.keyword = keyword;
     host.message = message.text;

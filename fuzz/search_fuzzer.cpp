@@ -30,7 +30,7 @@ namespace {
 
 using namespace zarventa;
 using fuzz::Check;
-using testing::ReferenceDecode;
+using test_support::ReferenceDecode;
 
 std::u16string MessageFromBytes(std::span<const std::uint8_t> bytes) {
     const auto& entries = SymbolAlphabet::Entries();
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string keyword = input.Latin1(input.Byte() % 24);
     const std::u16string message = MessageFromBytes(input.Bytes(input.Byte()));
 
-    testing::FakeHost host;
+    test_support::FakeHost host;
     host.carrier = fuzz::PictureFromBytes(width, height, input.Remaining());
     host.keyword = keyword;
     host.message = message;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "platform/qt_text.h"
 #include "translation/translate.h"
 
 namespace zarventa {
@@ -14,8 +15,7 @@ inline QString TrQ(const char* english) {
 }
 
 inline QString TrQ(std::u16string_view english) {
-    const std::u16string translated = Tr(english);
-    return QString::fromUtf16(translated.data(), static_cast<qsizetype>(translated.size()));
+    return QStringOf(Tr(english));
 }
 
 // The plural form for `count`; its %1 is not filled in (QString::arg does that).

@@ -33,7 +33,7 @@ import subprocess
 import sys
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
-PROJECT_FOLDERS = "codec|commands|bitmap|files|platform|cli|ui|fuzz|tests|bench"
+PROJECT_FOLDERS = "support|codec|commands|bitmap|files|platform|cli|ui|fuzz|tests|bench"
 # Project headers only: Qt's, GoogleTest's and the standard library's are not ours.
 HEADER_FILTER = f"^{re.escape(ROOT)}/({PROJECT_FOLDERS})/"
 LOCATION = re.compile(r"^(?P<path>[^:\s]+):(?P<line>\d+):(?P<column>\d+): ")

@@ -18,7 +18,7 @@ collect() {
     local sources
     sources=$(git ls-files -- 'bitmap/*.cpp' 'bitmap/*.h' 'commands/*.cpp' 'commands/*.h' \
         'files/*.cpp' 'files/*.h' 'cli/*.cpp' 'cli/*.h' 'ui/*.cpp' 'ui/*.h' 'platform/*.cpp' \
-        'platform/*.h' ':!:*/testing/*' | sort)
+        'platform/*.h' 'support/*.cpp' 'support/*.h' ':!:*/testing/*' | sort)
     # File names only, no line numbers: a moved line changes nothing in the catalogues.
     xgettext --language=C++ --from-code=UTF-8 "${keywords[@]}" --add-comments=TRANSLATORS: \
         --add-location=file --sort-by-file --package-name=Zarventa \

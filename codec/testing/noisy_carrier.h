@@ -8,7 +8,7 @@
 
 #include "codec/carrier_image.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 inline CarrierImage NoisyCarrier(std::int32_t width, std::int32_t height, unsigned seed = 7) {
     CarrierImage carrier(width, height);
@@ -21,4 +21,4 @@ inline CarrierImage NoisyCarrier(std::int32_t width, std::int32_t height, unsign
     return carrier;
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -14,7 +14,7 @@
 #include "codec/symbol_alphabet.h"
 #include "codec/walk_extent.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // The message up to its "***", or nothing when the walk meets a pixel that no Encode
 // leaves behind (a reading without a symbol, or a smallest channel shared with another:
@@ -53,4 +53,4 @@ inline std::optional<std::u16string> ReferenceDecode(const CarrierImage& carrier
     return std::nullopt;
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

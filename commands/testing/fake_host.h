@@ -12,7 +12,7 @@
 #include "commands/in_memory_host.h"
 #include "commands/progress_caption.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 class FakeHost : public InMemoryHost {
   public:
@@ -88,4 +88,4 @@ inline std::function<AfterYield(FakeHost&, int)> CancelAtYield(int cancelAt) {
     };
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -6,7 +6,7 @@
 #include "platform/testing/scripted_file_dialogs.h"
 #include "platform/testing/stepped_event_yield.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // All four doubles, for a window under test.
 struct FakePlatform {
@@ -20,4 +20,4 @@ struct FakePlatform {
     }
 };
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -4,7 +4,7 @@
 
 #include "platform/document_viewer.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // Shows nothing; keeps which documents it was asked to show.
 class RecordingDocumentViewer final : public DocumentViewer {
@@ -19,4 +19,4 @@ class RecordingDocumentViewer final : public DocumentViewer {
     std::vector<ShowRequest> shown;
 };
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

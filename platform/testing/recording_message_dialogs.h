@@ -6,7 +6,7 @@
 
 #include "platform/message_dialogs.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // Answers every dialog at once and keeps what was shown; questions get the queued
 // answers in turn, then No (the question about unsaved changes: then Discard).
@@ -56,4 +56,4 @@ class RecordingMessageDialogs final : public MessageDialogs {
     std::function<void(const MessageDialogRequest&)> onShow;
 };
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

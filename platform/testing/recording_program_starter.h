@@ -4,7 +4,7 @@
 
 #include "platform/program_starter.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // Starts nothing; keeps what it was asked to start.
 class RecordingProgramStarter final : public ProgramStarter {
@@ -23,4 +23,4 @@ class RecordingProgramStarter final : public ProgramStarter {
     bool startSucceeds = true;
 };
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -5,7 +5,7 @@
 
 #include "platform/file_dialogs.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // Gives the queued answers in turn, then empty names (cancelled), and keeps what was
 // asked.
@@ -25,4 +25,4 @@ class ScriptedFileDialogs final : public FileDialogs {
     std::vector<FileDialogRequest> asked;
 };
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

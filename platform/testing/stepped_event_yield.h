@@ -5,7 +5,7 @@
 
 #include "platform/event_yield.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // Due at every yield, so that a test knows exactly when events run. Before handing
 // the waiting events to Qt it runs `beforeEvents` with the number of the yield
@@ -25,4 +25,4 @@ class SteppedEventYield final : public EventYield {
     std::function<void(int)> beforeEvents;
 };
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -189,4 +189,4 @@ std::vector<std::uint8_t> EncodeRunLength(const std::vector<std::uint32_t>& inde
     return out;
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

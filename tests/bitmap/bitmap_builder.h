@@ -9,7 +9,7 @@
 #include "bitmap/bitmap_bit_fields.h"
 #include "codec/carrier_image.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 enum BitmapCompression : std::uint32_t {
     kUncompressed = 0,
@@ -45,4 +45,4 @@ std::vector<std::uint8_t> PackRows(const std::vector<std::uint32_t>& values, std
 std::vector<std::uint8_t> EncodeRunLength(const std::vector<std::uint32_t>& indexes,
                                           std::int32_t width, std::int32_t height, int bits);
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

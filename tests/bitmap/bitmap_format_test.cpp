@@ -13,11 +13,11 @@
 namespace zarventa {
 namespace {
 
-using testing::BitmapDescription;
-using testing::BuildBitmap;
-using testing::EncodeRunLength;
-using testing::PackRows;
-using testing::SamePixels;
+using test_support::BitmapDescription;
+using test_support::BuildBitmap;
+using test_support::EncodeRunLength;
+using test_support::PackRows;
+using test_support::SamePixels;
 
 constexpr Colour kBlack = 0;
 
@@ -55,66 +55,72 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"core 1-bit", 12, 1, testing::kUncompressed, false, 2, {}},
-    {"core 4-bit", 12, 4, testing::kUncompressed, false, 16, {}},
-    {"core 8-bit", 12, 8, testing::kUncompressed, false, 256, {}},
-    {"core 24-bit", 12, 24, testing::kUncompressed, false, 0, {}},
-    {"info 1-bit", 40, 1, testing::kUncompressed, false, 2, {}},
-    {"info 1-bit, one colour", 40, 1, testing::kUncompressed, false, 1, {}},
-    {"info 4-bit", 40, 4, testing::kUncompressed, false, 16, {}},
-    {"info 4-bit, short table", 40, 4, testing::kUncompressed, false, 5, {}},
-    {"info 8-bit", 40, 8, testing::kUncompressed, false, 256, {}},
-    {"info 8-bit, short table", 40, 8, testing::kUncompressed, false, 37, {}},
-    {"info 8-bit top-down", 40, 8, testing::kUncompressed, true, 200, {}},
-    {"info RLE8", 40, 8, testing::kRle8, false, 7, {}},
-    {"info RLE4", 40, 4, testing::kRle4, false, 11, {}},
-    {"info 16-bit 5-5-5", 40, 16, testing::kUncompressed, false, 0, kMasks555},
-    {"info 16-bit 5-6-5", 40, 16, testing::kBitFields, false, 0, {0xF800, 0x07E0, 0x001F, 0}},
+    {"core 1-bit", 12, 1, test_support::kUncompressed, false, 2, {}},
+    {"core 4-bit", 12, 4, test_support::kUncompressed, false, 16, {}},
+    {"core 8-bit", 12, 8, test_support::kUncompressed, false, 256, {}},
+    {"core 24-bit", 12, 24, test_support::kUncompressed, false, 0, {}},
+    {"info 1-bit", 40, 1, test_support::kUncompressed, false, 2, {}},
+    {"info 1-bit, one colour", 40, 1, test_support::kUncompressed, false, 1, {}},
+    {"info 4-bit", 40, 4, test_support::kUncompressed, false, 16, {}},
+    {"info 4-bit, short table", 40, 4, test_support::kUncompressed, false, 5, {}},
+    {"info 8-bit", 40, 8, test_support::kUncompressed, false, 256, {}},
+    {"info 8-bit, short table", 40, 8, test_support::kUncompressed, false, 37, {}},
+    {"info 8-bit top-down", 40, 8, test_support::kUncompressed, true, 200, {}},
+    {"info RLE8", 40, 8, test_support::kRle8, false, 7, {}},
+    {"info RLE4", 40, 4, test_support::kRle4, false, 11, {}},
+    {"info 16-bit 5-5-5", 40, 16, test_support::kUncompressed, false, 0, kMasks555},
+    {"info 16-bit 5-6-5", 40, 16, test_support::kBitFields, false, 0, {0xF800, 0x07E0, 0x001F, 0}},
     {"info 16-bit 4-4-4-4",
      40,
      16,
-     testing::kAlphaBitFields,
+     test_support::kAlphaBitFields,
      false,
      0,
      {0x0F00, 0x00F0, 0x000F, 0xF000}},
-    {"info 24-bit", 40, 24, testing::kUncompressed, false, 0, {}},
-    {"info 24-bit top-down", 40, 24, testing::kUncompressed, true, 0, {}},
-    {"info 32-bit, alpha byte ignored", 40, 32, testing::kUncompressed, false, 0, kMasks888},
+    {"info 24-bit", 40, 24, test_support::kUncompressed, false, 0, {}},
+    {"info 24-bit top-down", 40, 24, test_support::kUncompressed, true, 0, {}},
+    {"info 32-bit, alpha byte ignored", 40, 32, test_support::kUncompressed, false, 0, kMasks888},
     {"info 32-bit fields in odd places",
      40,
      32,
-     testing::kBitFields,
+     test_support::kBitFields,
      false,
      0,
      {0xFF000000, 0x00000FF0, 0x00FF0000, 0}},
     {"info 32-bit 10-10-10 top-down",
      40,
      32,
-     testing::kBitFields,
+     test_support::kBitFields,
      true,
      0,
      {0x3FF00000, 0x000FFC00, 0x000003FF, 0}},
-    {"v2 32-bit fields", 52, 32, testing::kBitFields, false, 0, {0xFF, 0xFF00, 0xFF0000, 0}},
+    {"v2 32-bit fields", 52, 32, test_support::kBitFields, false, 0, {0xFF, 0xFF00, 0xFF0000, 0}},
     {"v3 32-bit with alpha",
      56,
      32,
-     testing::kBitFields,
+     test_support::kBitFields,
      false,
      0,
      {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
-    {"v4 8-bit", 108, 8, testing::kUncompressed, false, 256, {}},
-    {"v4 16-bit 1-5-5-5", 108, 16, testing::kBitFields, true, 0, {0x7C00, 0x03E0, 0x001F, 0x8000}},
-    {"v5 4-bit", 124, 4, testing::kUncompressed, false, 16, {}},
-    {"v5 RLE8", 124, 8, testing::kRle8, false, 256, {}},
-    {"v5 24-bit", 124, 24, testing::kUncompressed, false, 0, {}},
+    {"v4 8-bit", 108, 8, test_support::kUncompressed, false, 256, {}},
+    {"v4 16-bit 1-5-5-5",
+     108,
+     16,
+     test_support::kBitFields,
+     true,
+     0,
+     {0x7C00, 0x03E0, 0x001F, 0x8000}},
+    {"v5 4-bit", 124, 4, test_support::kUncompressed, false, 16, {}},
+    {"v5 RLE8", 124, 8, test_support::kRle8, false, 256, {}},
+    {"v5 24-bit", 124, 24, test_support::kUncompressed, false, 0, {}},
     {"v5 32-bit with alpha",
      124,
      32,
-     testing::kBitFields,
+     test_support::kBitFields,
      false,
      0,
      {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
-    {"v5 32-bit one-bit channels", 124, 32, testing::kBitFields, false, 0, {0x4, 0x2, 0x1, 0}},
+    {"v5 32-bit one-bit channels", 124, 32, test_support::kBitFields, false, 0, {0x4, 0x2, 0x1, 0}},
 };
 
 struct Picture {
@@ -159,7 +165,7 @@ Picture MakePicture(const Kind& kind, std::int32_t width, std::int32_t height,
             }
         }
     }
-    if (kind.compression == testing::kRle8 || kind.compression == testing::kRle4) {
+    if (kind.compression == test_support::kRle8 || kind.compression == test_support::kRle4) {
         bitmap.pixels = EncodeRunLength(values, width, height, kind.bits);
     } else {
         bitmap.pixels = PackRows(values, width, height, kind.bits, kind.topDown);
@@ -184,8 +190,8 @@ TEST(ReadBitmap, EveryKindReadsItsExactPixels) {
                          std::to_string(height));
             const Picture picture = MakePicture(kind, width, height, random);
             const BitmapReadResult read = ReadBitmap(picture.file);
-            ASSERT_TRUE(read.carrier) << read.error;
-            EXPECT_TRUE(SamePixels(*read.carrier, picture.expected));
+            ASSERT_TRUE(read.value) << read.error;
+            EXPECT_TRUE(SamePixels(*read.value, picture.expected));
         }
     }
 }
@@ -208,12 +214,12 @@ TEST(ReadBitmap, NarrowChannelsScaleByBitReplication) {
         bitmap.width = 1;
         bitmap.height = 1;
         bitmap.bitsPerPixel = 32;
-        bitmap.compression = testing::kBitFields;
+        bitmap.compression = test_support::kBitFields;
         bitmap.masks = masks;
         bitmap.pixels = PackRows({(c.value << 22) | c.value}, 1, 1, 32, false);
         const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-        ASSERT_TRUE(read.carrier) << read.error;
-        EXPECT_EQ(read.carrier->ColourAt(0, 0), ColourOf(c.expected, 0, c.expected));
+        ASSERT_TRUE(read.value) << read.error;
+        EXPECT_EQ(read.value->ColourAt(0, 0), ColourOf(c.expected, 0, c.expected));
     }
 }
 
@@ -227,16 +233,16 @@ TEST(ReadBitmap, RunLengthGapsAreBlackNotTheFirstColour) {
     bitmap.width = 4;
     bitmap.height = 3;
     bitmap.bitsPerPixel = 8;
-    bitmap.compression = testing::kRle8;
+    bitmap.compression = test_support::kRle8;
     bitmap.palette = {red, green, blue};
     bitmap.pixels = stream;
     const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-    ASSERT_TRUE(read.carrier) << read.error;
+    ASSERT_TRUE(read.value) << read.error;
     CarrierImage expected(4, 3, kBlack);
     expected.SetColour(1, 1, blue);
     expected.SetColour(0, 2, green);
     expected.SetColour(1, 2, green);
-    EXPECT_TRUE(SamePixels(*read.carrier, expected));
+    EXPECT_TRUE(SamePixels(*read.value, expected));
 }
 
 TEST(ReadBitmap, RunLength4AlternatesNibblesAndPadsOddLiterals) {
@@ -251,14 +257,14 @@ TEST(ReadBitmap, RunLength4AlternatesNibblesAndPadsOddLiterals) {
     bitmap.width = 9;
     bitmap.height = 1;
     bitmap.bitsPerPixel = 4;
-    bitmap.compression = testing::kRle4;
+    bitmap.compression = test_support::kRle4;
     bitmap.palette = palette;
     bitmap.pixels = stream;
     const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-    ASSERT_TRUE(read.carrier) << read.error;
+    ASSERT_TRUE(read.value) << read.error;
     const int indexes[] = {1, 2, 1, 2, 3, 4, 5, 6, 7};
     for (int x = 0; x < 9; ++x) {
-        EXPECT_EQ(read.carrier->ColourAt(x, 0), palette[static_cast<std::size_t>(indexes[x])]) << x;
+        EXPECT_EQ(read.value->ColourAt(x, 0), palette[static_cast<std::size_t>(indexes[x])]) << x;
     }
 }
 
@@ -269,14 +275,14 @@ TEST(ReadBitmap, RunLengthRunsMayFillTheRowPaddingWhichIsDropped) {
     bitmap.width = 5;
     bitmap.height = 1;
     bitmap.bitsPerPixel = 8;
-    bitmap.compression = testing::kRle8;
+    bitmap.compression = test_support::kRle8;
     bitmap.palette = {grey, white};
     bitmap.pixels = {4, 1, 0, 3, 0, 1, 1, 0, 0, 1};  // 4 white, then grey, white, grey
     const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-    ASSERT_TRUE(read.carrier) << read.error;
+    ASSERT_TRUE(read.value) << read.error;
     CarrierImage expected(5, 1, white);
     expected.SetColour(4, 0, grey);
-    EXPECT_TRUE(SamePixels(*read.carrier, expected));
+    EXPECT_TRUE(SamePixels(*read.value, expected));
 
     bitmap.pixels = {4, 1, 0, 5, 0, 1, 1, 0, 1, 0, 0, 1};  // one pixel beyond the padding
     EXPECT_EQ(ReadBitmap(BuildBitmap(bitmap)).error,
@@ -293,9 +299,9 @@ TEST(ReadBitmap, CoreHeaderTableFillsTheRoomBeforeThePixels) {
     bitmap.palette = {ColourOf(1, 2, 3), ColourOf(4, 5, 6), ColourOf(7, 8, 9)};
     bitmap.pixels = PackRows({2, 0, 1}, 3, 1, 8, false);
     const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-    ASSERT_TRUE(read.carrier) << read.error;
-    EXPECT_EQ(read.carrier->ColourAt(0, 0), ColourOf(7, 8, 9));
-    EXPECT_EQ(read.carrier->ColourAt(2, 0), ColourOf(4, 5, 6));
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->ColourAt(0, 0), ColourOf(7, 8, 9));
+    EXPECT_EQ(read.value->ColourAt(2, 0), ColourOf(4, 5, 6));
 
     bitmap.pixels = PackRows({2, 3, 1}, 3, 1, 8, false);
     EXPECT_EQ(ReadBitmap(BuildBitmap(bitmap)).error,
@@ -313,9 +319,9 @@ TEST(ReadBitmap, ZeroColourCountMeansAFullTable) {
     }
     bitmap.pixels = PackRows({15, 3}, 2, 1, 4, false);
     const BitmapReadResult read = ReadBitmap(BuildBitmap(bitmap));
-    ASSERT_TRUE(read.carrier) << read.error;
-    EXPECT_EQ(read.carrier->ColourAt(0, 0), ColourOf(15, 0, 0));
-    EXPECT_EQ(read.carrier->ColourAt(1, 0), ColourOf(3, 0, 0));
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->ColourAt(0, 0), ColourOf(15, 0, 0));
+    EXPECT_EQ(read.value->ColourAt(1, 0), ColourOf(3, 0, 0));
 }
 
 CarrierImage RandomCarrier(std::int32_t width, std::int32_t height, std::mt19937& random) {
@@ -357,8 +363,8 @@ TEST(EncodeBitmap, ReadsBackExactlyForEveryRowPadding) {
         const std::vector<std::uint8_t> file = EncodeBitmap(carrier);
         EXPECT_EQ(file.size(), EncodedBitmapSize(carrier));
         const BitmapReadResult read = ReadBitmap(file);
-        ASSERT_TRUE(read.carrier) << read.error;
-        EXPECT_TRUE(SamePixels(*read.carrier, carrier));
+        ASSERT_TRUE(read.value) << read.error;
+        EXPECT_TRUE(SamePixels(*read.value, carrier));
     }
 }
 
@@ -382,7 +388,7 @@ TEST(EncodeBitmap, PiecesSpanManyRowsAndStopWhenTheSinkFails) {
 
 TEST(EncodeBitmap, AnEmptyCarrierGivesAFileThatIsRefused) {
     const BitmapReadResult read = ReadBitmap(EncodeBitmap(CarrierImage()));
-    EXPECT_FALSE(read.carrier);
+    EXPECT_FALSE(read.value);
     EXPECT_EQ(read.error, "the picture is 0 pixels wide");
 }
 

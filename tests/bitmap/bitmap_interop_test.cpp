@@ -17,10 +17,10 @@
 namespace zarventa {
 namespace {
 
-using testing::DecodeWithImageMagick;
-using testing::DecodeWithPillow;
-using testing::RunImageMagick;
-using testing::SamePixels;
+using test_support::DecodeWithImageMagick;
+using test_support::DecodeWithPillow;
+using test_support::RunImageMagick;
+using test_support::SamePixels;
 
 std::vector<std::uint8_t> ReadBytes(const QString& path) {
     QFile file(path);
@@ -135,7 +135,8 @@ TEST_F(BitmapInterop, ImageMagickBitmapsReadAsImageMagickDecodesThem) {
         const QString source = Path(QStringLiteral("source%1.ppm").arg(number));
         const QString bitmap = Path(QStringLiteral("written%1.bmp").arg(number));
         ++number;
-        ASSERT_TRUE(WriteBytes(source, testing::PpmFromCarrier(SourcePicture(c.colours, random))));
+        ASSERT_TRUE(
+            WriteBytes(source, test_support::PpmFromCarrier(SourcePicture(c.colours, random))));
         QString why;
         ASSERT_TRUE(
             RunImageMagick(QStringList{source} + c.options +
@@ -154,13 +155,13 @@ TEST_F(BitmapInterop, ImageMagickBitmapsReadAsImageMagickDecodesThem) {
         }
 
         const BitmapReadResult ours = ReadBitmap(file);
-        ASSERT_TRUE(ours.carrier) << ours.error;
+        ASSERT_TRUE(ours.value) << ours.error;
         std::optional<CarrierImage> theirs = DecodeWithImageMagick(bitmap, &why);
         ASSERT_TRUE(theirs) << why.toStdString();
         if (c.fourBitChannels) {
             ReplicateFourBitChannels(*theirs);
         }
-        EXPECT_TRUE(SamePixels(*ours.carrier, *theirs));
+        EXPECT_TRUE(SamePixels(*ours.value, *theirs));
     }
 }
 

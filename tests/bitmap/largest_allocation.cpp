@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 std::atomic<bool> tracking{false};
@@ -34,12 +34,12 @@ std::size_t LargestAllocation::Bytes() const {
     return largest.load();
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support
 
 // Every form of the plain and array operators, so that each allocation and its release
 // meet in malloc and free (also under AddressSanitizer).
 void* operator new(std::size_t size) {
-    if (void* memory = zarventa::testing::Allocate(size)) {
+    if (void* memory = zarventa::test_support::Allocate(size)) {
         return memory;
     }
     throw std::bad_alloc();
@@ -48,10 +48,10 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return zarventa::testing::Allocate(size);
+    return zarventa::test_support::Allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return zarventa::testing::Allocate(size);
+    return zarventa::test_support::Allocate(size);
 }
 void operator delete(void* memory) noexcept {
     std::free(memory);

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 class LargestAllocation {
   public:
@@ -18,4 +18,4 @@ class LargestAllocation {
     std::size_t Bytes() const;
 };
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -44,11 +44,11 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 }
 
 std::string OutcomeOf(const BitmapReadResult& result) {
-    if (!result.carrier) {
+    if (!result.value) {
         return "refused: " + result.error;
     }
     std::ostringstream text;
-    text << "loads " << result.carrier->Width() << " x " << result.carrier->Height();
+    text << "loads " << result.value->Width() << " x " << result.value->Height();
     return text.str();
 }
 
@@ -72,12 +72,12 @@ TEST(MalformedBitmaps, EachGivesItsOutcomeAndRefusesBeforeAllocatingForPixels) {
         std::size_t largest = 0;
         BitmapReadResult result;
         {
-            const testing::LargestAllocation allocations;
+            const test_support::LargestAllocation allocations;
             result = ReadBitmap(bytes);
             largest = allocations.Bytes();
         }
         EXPECT_EQ(OutcomeOf(result), expected);
-        if (!result.carrier) {
+        if (!result.value) {
             EXPECT_LE(largest, std::max(bytes.size(), kErrorTextAllowance))
                 << "allocated before refusing";
         }
@@ -94,7 +94,7 @@ TEST(MalformedBitmaps, EveryPrefixOfEveryFileIsReadWithoutHarm) {
             const std::vector<std::uint8_t> prefix(bytes.begin(),
                                                    bytes.begin() + static_cast<long>(length));
             const BitmapReadResult result = ReadBitmap(prefix);
-            EXPECT_TRUE(result.carrier || !result.error.empty()) << length;
+            EXPECT_TRUE(result.value || !result.error.empty()) << length;
         }
     }
 }

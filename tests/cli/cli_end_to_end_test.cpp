@@ -19,7 +19,7 @@
 namespace zarventa {
 namespace {
 
-using testing::WriteFile;
+using test_support::WriteFile;
 
 struct CliRun {
     int status = -1;
@@ -32,7 +32,7 @@ class CliEndToEnd : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         picture_ = Path("picture.bmp");
-        ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(40, 30), picture_));
+        ASSERT_TRUE(SaveBitmap(test_support::NoisyCarrier(40, 30), picture_));
     }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -117,7 +117,7 @@ TEST_F(CliEndToEnd, WritesTheSamePixelsAsTheCommandsInTheWindow) {
     ASSERT_EQ(Cli({"encode", "--key", "Secret", "--message", "Same pixels\nhere", picture_, output})
                   .status,
               0);
-    testing::FakeHost host;
+    test_support::FakeHost host;
     host.carrier = LoadPicture(picture_).value->carrier;
     host.keyword = u"Secret";
     host.message = u"Same pixels\r\nhere";
@@ -129,7 +129,7 @@ TEST_F(CliEndToEnd, AnIndependentReaderSeesTheSamePixels) {
     const QString output = Path("out.bmp");
     ASSERT_EQ(Cli({"encode", "--message", "checked by Pillow", picture_, output}).status, 0);
     QString why;
-    const std::optional<CarrierImage> pillow = testing::DecodeWithPillow(output, &why);
+    const std::optional<CarrierImage> pillow = test_support::DecodeWithPillow(output, &why);
     ASSERT_TRUE(pillow) << why.toStdString();
     EXPECT_EQ(*pillow, LoadPicture(output).value->carrier);
 }
@@ -152,20 +152,20 @@ TEST_F(CliEndToEnd, APngOutputHoldsThePixelsOfTheBitmapOutputAndDecodes) {
     for (const QString& output : {bitmap, png}) {
         ASSERT_EQ(Cli({"encode", "--message", "same pixels", picture_, output}).status, 0);
     }
-    EXPECT_TRUE(testing::Contents(png).startsWith("\x89PNG\r\n"));
+    EXPECT_TRUE(test_support::Contents(png).startsWith("\x89PNG\r\n"));
     const FileResult<LoadedPicture> fromPng = LoadPicture(png);
     ASSERT_TRUE(fromPng);
     EXPECT_FALSE(fromPng.value->isBitmap);
     EXPECT_EQ(fromPng.value->carrier, LoadPicture(bitmap).value->carrier);
     EXPECT_EQ(Cli({"decode", png}).out, "same pixels");
     QString why;
-    const std::optional<CarrierImage> pillow = testing::DecodeWithPillow(png, &why);
+    const std::optional<CarrierImage> pillow = test_support::DecodeWithPillow(png, &why);
     ASSERT_TRUE(pillow) << why.toStdString();
     EXPECT_EQ(*pillow, fromPng.value->carrier);
 }
 
 TEST_F(CliEndToEnd, LossyAndUnwrittenOutputNamesAreRefusedWithNothingWritten) {
-    const QByteArray before = testing::Contents(picture_);
+    const QByteArray before = test_support::Contents(picture_);
     for (const char* name : {"out.jpg", "out.JPEG", "out.webp", "out.gif", "out.tif", "out.tiff"}) {
         const QString output = Path(name);
         // The message would come from standard input: it is not read either.
@@ -180,10 +180,10 @@ TEST_F(CliEndToEnd, LossyAndUnwrittenOutputNamesAreRefusedWithNothingWritten) {
     // Refused also when OUTPUT is the input itself: the picture stays as it was.
     const QString jpegInput = Path("photo.jpg");
     ASSERT_TRUE(QImage(16, 16, QImage::Format_RGB32).save(jpegInput, "jpeg"));
-    const QByteArray photo = testing::Contents(jpegInput);
+    const QByteArray photo = test_support::Contents(jpegInput);
     EXPECT_EQ(Cli({"encode", "--message", "x", jpegInput, jpegInput}).status, 1);
-    EXPECT_EQ(testing::Contents(jpegInput), photo);
-    EXPECT_EQ(testing::Contents(picture_), before);
+    EXPECT_EQ(test_support::Contents(jpegInput), photo);
+    EXPECT_EQ(test_support::Contents(picture_), before);
 }
 
 TEST_F(CliEndToEnd, FailuresExitWithTheirStatusAndOneLine) {
@@ -286,7 +286,7 @@ TEST_F(CliEndToEnd, EncodeSaysWhatTheOutputDrops) {
 TEST_F(CliEndToEnd, CapacityOfAPictureSmallerThanTheTerminatorIsZero) {
     for (const auto& [width, height] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}}) {
         const QString tiny = Path(QStringLiteral("tiny%1x%2.bmp").arg(width).arg(height));
-        ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(width, height), tiny));
+        ASSERT_TRUE(SaveBitmap(test_support::NoisyCarrier(width, height), tiny));
         const CliRun capacity = Cli({"capacity", tiny});
         EXPECT_EQ(capacity.status, 0) << capacity.err.toStdString();
         EXPECT_EQ(capacity.out, "0\n") << width << "x" << height;

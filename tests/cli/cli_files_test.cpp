@@ -82,7 +82,7 @@ class CliFiles : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir_ = pattern;
         picture_ = Path("picture.bmp");
-        ASSERT_TRUE(SaveBitmapFile(testing::NoisyCarrier(40, 30), picture_));
+        ASSERT_TRUE(SaveBitmapFile(test_support::NoisyCarrier(40, 30), picture_));
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -137,7 +137,7 @@ TEST_F(CliFiles, AnOutputThatIsNoRegularFileIsRefusedBeforeAnythingIsWritten) {
     }
     // A message too long to be hidden in a copy of the bitmap, which is then loaded whole.
     const std::string large = Path("large.bmp");
-    ASSERT_TRUE(SaveBitmapFile(testing::NoisyCarrier(200, 200), large));
+    ASSERT_TRUE(SaveBitmapFile(test_support::NoisyCarrier(200, 200), large));
     for (const auto& [output, reason] : outputs) {
         SCOPED_TRACE(output);
         struct stat before {};

@@ -49,15 +49,15 @@ class CliProtected : public ::testing::Test {
         streams.argonLimits = {1, 8};
         CliOutcome run;
         run.status = cli::RunCli(arguments, streams);
-        run.out = testing::ReadBackAndClose(streams.out);
-        run.err = testing::ReadBackAndClose(streams.err);
+        run.out = test_support::ReadBackAndClose(streams.out);
+        run.err = test_support::ReadBackAndClose(streams.err);
         return run;
     }
 
     CliOutcome Encode(const std::string& message, const std::string& key,
                       bool whole = false) const {
-        testing::WriteFile(QString::fromStdString(Path("message.txt")),
-                           QByteArray::fromStdString(message));
+        test_support::WriteFile(QString::fromStdString(Path("message.txt")),
+                                QByteArray::fromStdString(message));
         CliArguments arguments;
         arguments.command = CliCommand::kEncode;
         arguments.key = key;
@@ -79,7 +79,7 @@ class CliProtected : public ::testing::Test {
         return Cli(arguments);
     }
 
-    CarrierImage carrier_ = testing::NoisyCarrier(120, 90);
+    CarrierImage carrier_ = test_support::NoisyCarrier(120, 90);
     QTemporaryDir dir_;
 };
 
@@ -133,7 +133,7 @@ TEST_F(CliProtected, AWeakKeywordGetsAWarningLine) {
 }
 
 TEST_F(CliProtected, WithoutProtectTheMessageIsHiddenAsBefore) {
-    testing::WriteFile(QString::fromStdString(Path("message.txt")), "plain text\n");
+    test_support::WriteFile(QString::fromStdString(Path("message.txt")), "plain text\n");
     CliArguments arguments;
     arguments.command = CliCommand::kEncode;
     arguments.key = kKey;

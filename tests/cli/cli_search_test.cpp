@@ -35,7 +35,7 @@ class CliSearch : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         clean_ = dir_.filePath("clean.bmp");
-        ASSERT_TRUE(SaveBitmap(testing::PhotoLikeCarrier(160, 120), clean_));
+        ASSERT_TRUE(SaveBitmap(test_support::PhotoLikeCarrier(160, 120), clean_));
     }
 
     QTemporaryDir dir_;
@@ -79,7 +79,7 @@ TEST_F(CliSearch, FindsTheMessageAndAKeywordThatDecodesIt) {
 
 TEST_F(CliSearch, AShortCodeOnNoiseIsListedAsCouldBeChanceAndNoneOnlyWithoutAnyReading) {
     const QString noise = dir_.filePath("noise.bmp");
-    ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(60, 40, 8), noise));
+    ASSERT_TRUE(SaveBitmap(test_support::NoisyCarrier(60, 40, 8), noise));
     const QString hidden = dir_.filePath("noise-hidden.bmp");
     ASSERT_EQ(Cli({"encode", "--key", "Wq8e$r", "--message", "x7Q", noise, hidden}).status, 0);
     const CliRun found = Cli({"search", hidden});
@@ -96,7 +96,7 @@ TEST_F(CliSearch, AShortCodeOnNoiseIsListedAsCouldBeChanceAndNoneOnlyWithoutAnyR
 
 TEST_F(CliSearch, RefusesWhatItCannotSearch) {
     const QString notAPicture = dir_.filePath("note.txt");
-    testing::WriteFile(notAPicture, "hello");
+    test_support::WriteFile(notAPicture, "hello");
     EXPECT_EQ(Cli({"search", notAPicture}).status, 2);
     EXPECT_EQ(Cli({"search", dir_.filePath("missing.bmp")}).status, 2);
     EXPECT_EQ(Cli({"search"}).status, 1);

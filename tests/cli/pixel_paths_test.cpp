@@ -32,10 +32,10 @@ namespace {
 
 using cli::CliArguments;
 using cli::CliCommand;
-using testing::BitmapDescription;
-using testing::BuildBitmap;
-using testing::Contents;
-using testing::PackRows;
+using test_support::BitmapDescription;
+using test_support::BuildBitmap;
+using test_support::Contents;
+using test_support::PackRows;
 
 // What one run of the command line gave: its exit status, what it printed, and the
 // output file.
@@ -70,8 +70,8 @@ class PixelPaths : public ::testing::Test {
         }
         Outcome outcome;
         outcome.status = cli::RunCli(arguments, streams);
-        outcome.out = testing::ReadBackAndClose(streams.out);
-        outcome.err = testing::ReadBackAndClose(streams.err);
+        outcome.out = test_support::ReadBackAndClose(streams.out);
+        outcome.err = test_support::ReadBackAndClose(streams.err);
         if (!output.isEmpty()) {
             outcome.output = Contents(output);
         }
@@ -123,8 +123,8 @@ class PixelPaths : public ::testing::Test {
 
     QString Write(const QString& name, const std::vector<std::uint8_t>& bytes) const {
         QString path = Path(name);
-        testing::WriteFile(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                            static_cast<qsizetype>(bytes.size())));
+        test_support::WriteFile(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<qsizetype>(bytes.size())));
         return path;
     }
 
@@ -143,8 +143,8 @@ QStringList BitmapsUnder(const QString& folder) {
 
 // A carrier with a message hidden in it, so that decodes of it find one.
 CarrierImage CarrierWithMessage(std::int32_t width, std::int32_t height) {
-    testing::FakeHost host;
-    host.carrier = testing::NoisyCarrier(width, height, 3);
+    test_support::FakeHost host;
+    host.carrier = test_support::NoisyCarrier(width, height, 3);
     host.message = u"Hidden in every kind of bitmap.";
     EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
     return host.carrier;
@@ -201,27 +201,30 @@ std::vector<std::pair<QString, BitmapDescription>> EveryKind(const CarrierImage&
         const auto indexes = [&](std::uint32_t mask) { return ValuesOf(carrier, mask); };
         for (const std::uint32_t header : {40u, 108u, 124u}) {
             const QString suffix = QString::number(header);
-            add("rgb24_" + suffix, header, 24, testing::kUncompressed, {}, {}, indexes(0xFFFFFF));
-            add("rgb32_" + suffix, header, 32, testing::kUncompressed, {}, {},
+            add("rgb24_" + suffix, header, 24, test_support::kUncompressed, {}, {},
+                indexes(0xFFFFFF));
+            add("rgb32_" + suffix, header, 32, test_support::kUncompressed, {}, {},
                 RedHighPixels(carrier));
         }
         if (!topDown) {  // the core header has no room for a negative height
-            add(QStringLiteral("core_pal8"), 12, 8, testing::kUncompressed, fullPalette, {},
+            add(QStringLiteral("core_pal8"), 12, 8, test_support::kUncompressed, fullPalette, {},
                 indexes(0xFF));
         }
-        add(QStringLiteral("pal1"), 40, 1, testing::kUncompressed,
+        add(QStringLiteral("pal1"), 40, 1, test_support::kUncompressed,
             {fullPalette.begin(), fullPalette.begin() + 2}, {}, indexes(0x1));
-        add(QStringLiteral("pal4"), 40, 4, testing::kUncompressed,
+        add(QStringLiteral("pal4"), 40, 4, test_support::kUncompressed,
             {fullPalette.begin(), fullPalette.begin() + 16}, {}, indexes(0xF));
-        add(QStringLiteral("pal8"), 40, 8, testing::kUncompressed, fullPalette, {}, indexes(0xFF));
-        add(QStringLiteral("pal8_short_table"), 40, 8, testing::kUncompressed,
+        add(QStringLiteral("pal8"), 40, 8, test_support::kUncompressed, fullPalette, {},
+            indexes(0xFF));
+        add(QStringLiteral("pal8_short_table"), 40, 8, test_support::kUncompressed,
             {fullPalette.begin(), fullPalette.begin() + 200}, {}, indexes(0x7F));
-        add(QStringLiteral("rgb16_555"), 40, 16, testing::kUncompressed, {}, {}, indexes(0x7FFF));
-        add(QStringLiteral("rgb16_565"), 40, 16, testing::kBitFields, {},
+        add(QStringLiteral("rgb16_555"), 40, 16, test_support::kUncompressed, {}, {},
+            indexes(0x7FFF));
+        add(QStringLiteral("rgb16_565"), 40, 16, test_support::kBitFields, {},
             {0xF800, 0x07E0, 0x001F, 0}, indexes(0xFFFF));
-        add(QStringLiteral("bgr32_bit_fields"), 40, 32, testing::kBitFields, {},
+        add(QStringLiteral("bgr32_bit_fields"), 40, 32, test_support::kBitFields, {},
             {0x000000FF, 0x0000FF00, 0x00FF0000, 0}, indexes(0xFFFFFFFF));
-        add(QStringLiteral("rgb32_alpha_bit_fields"), 56, 32, testing::kAlphaBitFields, {},
+        add(QStringLiteral("rgb32_alpha_bit_fields"), 56, 32, test_support::kAlphaBitFields, {},
             {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, RedHighPixels(carrier));
     }
     return kinds;
@@ -256,13 +259,13 @@ TEST_F(PixelPaths, PicturesOfEveryKindGiveTheSameOutcomes) {
         ExpectSamePixels(file);
     }
     // Run-length pictures and other formats are loaded whole either way.
-    testing::BitmapDescription rle;
+    test_support::BitmapDescription rle;
     rle.width = 37;
     rle.height = 23;
     rle.bitsPerPixel = 8;
-    rle.compression = testing::kRle8;
+    rle.compression = test_support::kRle8;
     rle.palette = std::vector<Colour>(256, ColourOf(1, 2, 3));
-    rle.pixels = testing::EncodeRunLength(ValuesOf(carrier, 0xFF), 37, 23, 8);
+    rle.pixels = test_support::EncodeRunLength(ValuesOf(carrier, 0xFF), 37, 23, 8);
     ExpectSameOutcomes(Write(QStringLiteral("rle8.bmp"), BuildBitmap(rle)));
     const QString png = Path(QStringLiteral("picture.png"));
     ASSERT_TRUE(QImage(16, 9, QImage::Format_RGB32).save(png));
@@ -288,7 +291,7 @@ TEST_F(PixelPaths, MessagesHiddenInEveryExactKindReadBack) {
 // Which files stay in their file: the kinds whose every colour follows from the headers
 // and the pixel's own bytes; and for an encode, only our own kind of rows.
 TEST_F(PixelPaths, WhichPicturesAreReadInPlace) {
-    const CarrierImage carrier = testing::NoisyCarrier(37, 23);
+    const CarrierImage carrier = test_support::NoisyCarrier(37, 23);
     for (const auto& [name, bitmap] : EveryKind(carrier)) {
         const QString file = Write(name + ".bmp", BuildBitmap(bitmap));
         const bool inPlace = !name.startsWith(QStringLiteral("pal8_short_table"));
@@ -317,7 +320,7 @@ TEST_F(PixelPaths, WhichPicturesAreReadInPlace) {
 }
 
 TEST_F(PixelPaths, EncodeOverItsOwnInputGivesTheSameFile) {
-    const CarrierImage carrier = testing::NoisyCarrier(41, 17);
+    const CarrierImage carrier = test_support::NoisyCarrier(41, 17);
     const QString first = Path(QStringLiteral("first.bmp"));
     const QString second = Path(QStringLiteral("second.bmp"));
     ASSERT_TRUE(SaveBitmap(carrier, first));
@@ -340,7 +343,7 @@ TEST_F(PixelPaths, EncodeOverItsOwnInputGivesTheSameFile) {
 // the same file and the same message either way.
 TEST_F(PixelPaths, LongWalksGiveTheSameFileAndMessage) {
     const QString input = Path(QStringLiteral("input.bmp"));
-    ASSERT_TRUE(SaveBitmap(testing::NoisyCarrier(101, 99), input));
+    ASSERT_TRUE(SaveBitmap(test_support::NoisyCarrier(101, 99), input));
     const std::string message(5000, 'x');
     const std::string output = Path(QStringLiteral("long.bmp")).toStdString();
     const CliArguments encode{CliCommand::kEncode, "Tamik", {}, message + "y", {},

@@ -9,11 +9,11 @@
 namespace zarventa {
 namespace {
 
-using testing::FakeHost;
-using testing::kReads27_33;
-using testing::kReads27_67;
-using testing::kReadsZero;
-using testing::PlantSymbols;
+using test_support::FakeHost;
+using test_support::kReads27_33;
+using test_support::kReads27_67;
+using test_support::kReadsZero;
+using test_support::PlantSymbols;
 
 const std::u16string kComplete(texts::kDecodingComplete);
 const std::u16string kCancelled(texts::kDecodingCancelled);
@@ -124,7 +124,7 @@ TEST(DecodeCommand, KeywordSelectionRestsOnTheLastCharacterLookedUp) {
 TEST(DecodeCommand, CancelLetsExactlyOneMoreSymbolThrough) {
     FakeHost host;
     PlantSymbols(host.carrier, kTamikStep, u"abcdefgh***");
-    host.onYield = testing::CancelAtYield(3);
+    host.onYield = test_support::CancelAtYield(3);
     EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kCancelled);
     EXPECT_EQ(host.message, u"abc");
     EXPECT_EQ(host.DialogTexts(), std::vector{kCancelled});
@@ -134,7 +134,7 @@ TEST(DecodeCommand, CancelLetsExactlyOneMoreSymbolThrough) {
 TEST(DecodeCommand, CancelBeforeTheLastAsteriskStillEndsAtTheTerminator) {
     FakeHost host;
     PlantSymbols(host.carrier, kTamikStep, u"ab***");
-    host.onYield = testing::CancelAtYield(5);
+    host.onYield = test_support::CancelAtYield(5);
     EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kTerminatorFound);
     EXPECT_EQ(host.message, u"ab");
 }
@@ -213,7 +213,7 @@ TEST(DecodeCommand, FindsNothingOnAWalkThatLeavesThePicture) {
 
 TEST(DecodeCommand, AWrongKeywordOnALargePictureShowsNothingBeforeGivingUp) {
     FakeHost host;
-    host.carrier = testing::NoisyCarrier(1000, 1000);
+    host.carrier = test_support::NoisyCarrier(1000, 1000);
     // 4 * 31 * 31 * 260: no asterisk triple is likely; make sure of it along the walk.
     PlantSymbols(host.carrier, kTamikStep, std::u16string(250000, u'q'));
     host.message = u"before";

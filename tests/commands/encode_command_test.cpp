@@ -10,7 +10,7 @@
 namespace zarventa {
 namespace {
 
-using testing::FakeHost;
+using test_support::FakeHost;
 
 std::u16string Text(std::u16string_view text) {
     return std::u16string(text);
@@ -251,7 +251,7 @@ TEST(EncodeCommand, RetryLimitFollowsTheMessageLength) {
                           {1500, 5}, {2499, 5}, {2500, 4}, {4999, 4}, {5000, 3}, {100000, 3}};
     for (const Case& c : cases) {
         FakeHost host;
-        host.carrier = testing::NoisyCarrier(400, 300);
+        host.carrier = test_support::NoisyCarrier(400, 300);
         host.keyword = u"aalg";  // step 7, coprime with 120000
         host.message = std::u16string(c.length, u'x');
         int passes = 0;
@@ -288,7 +288,7 @@ TEST(EncodeCommand, CancelDuringTheWalkHidesOneMoreSymbol) {
     host.keyword = u"aalg";
     host.message = u"abcdefgh";
     const CarrierImage before = host.carrier;
-    host.onYield = testing::CancelAtYield(3);
+    host.onYield = test_support::CancelAtYield(3);
     EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kCancelled);
     EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingCancelled)});
     EXPECT_EQ(host.message, u"abcdefgh");
@@ -308,7 +308,7 @@ TEST(EncodeCommand, ACancelAtTheEndOfTheWalkIsClearedByTheVerification) {
     FakeHost host;
     host.message = u"ab";
     // Yields 1 to 5 precede a, b, *, *, *; yield 6 precedes the end of the text.
-    host.onYield = testing::CancelAtYield(6);
+    host.onYield = test_support::CancelAtYield(6);
     EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
     EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingComplete)});
 }
@@ -319,7 +319,7 @@ TEST(EncodeCommand, ACancelDuringTheVerificationEndsTheWholeRun) {
     for (const int cancelAt : {7, 9}) {
         FakeHost host;
         host.message = u"ab";
-        host.onYield = testing::CancelAtYield(cancelAt);
+        host.onYield = test_support::CancelAtYield(cancelAt);
         EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kVerificationCancelled);
         EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingCancelledUnchecked)});
         EXPECT_EQ(host.message, u"ab");
@@ -333,7 +333,7 @@ TEST(EncodeCommand, ACancelBeforeTheLastSymbolOfTheVerificationStillLetsItFinish
     // Yield 11 precedes the last asterisk: the verification ends at the terminator.
     FakeHost host;
     host.message = u"ab";
-    host.onYield = testing::CancelAtYield(11);
+    host.onYield = test_support::CancelAtYield(11);
     EXPECT_EQ(EncodeCommand(host), EncodeOutcome::kComplete);
     EXPECT_EQ(host.DialogTexts(), std::vector{Text(texts::kEncodingComplete)});
 }
@@ -356,7 +356,7 @@ TEST(EncodeCommand, AnnouncesEveryPixelBeforeWritingIt) {
     host.keyword = u"aalg";  // step 7
     host.message = u"abcdefgh";
     const CarrierImage before = host.carrier;
-    host.onYield = testing::CancelAtYield(3);
+    host.onYield = test_support::CancelAtYield(3);
     ASSERT_EQ(EncodeCommand(host), EncodeOutcome::kCancelled);
     const std::vector<std::pair<std::size_t, Colour>> expected = {{7, before.ColourAtIndex(7)},
                                                                   {14, before.ColourAtIndex(14)},

@@ -4,7 +4,7 @@
 
 #include "commands/dialog_texts.h"
 #include "commands/encode_command.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/testing/fake_host.h"
 
 namespace zarventa {
@@ -62,7 +62,7 @@ TEST(EncodeRefusal, MessagesThatReadBackAsWrittenPassTheMessageChecks) {
 TEST(EncodeRefusal, TheFirstRefusalThatAppliesSpeaks) {
     // 20 x 15 = 300 pixels. "Tamik": step 4, 75 positions, then the walk repeats.
     // "aacj": step 329, 10 positions inside, then outside for good.
-    const CarrierImage carrier = testing::NoisyCarrier(20, 15);
+    const CarrierImage carrier = test_support::NoisyCarrier(20, 15);
     struct Case {
         std::u16string keyword;
         std::u16string message;
@@ -105,18 +105,18 @@ TEST(EncodeRefusal, WhatFitsEncodesAtTheFirstPassAndOneMoreIsRefused) {
         {u"daBa", 20, 15, 0},     // step 0: one pixel
     };
     for (const Case& c : cases) {
-        const CarrierImage carrier = testing::NoisyCarrier(c.width, c.height);
+        const CarrierImage carrier = test_support::NoisyCarrier(c.width, c.height);
         const WalkRoom room = RoomOnWalk(*CheckKeyword(c.keyword).step, carrier);
         EXPECT_EQ(room.SymbolsThatFit(), c.fit) << c.width << " " << c.keyword.size();
 
-        testing::FakeHost fits;
+        test_support::FakeHost fits;
         fits.carrier = carrier;
         fits.keyword = c.keyword;
         fits.message = std::u16string(c.fit, u'k');
         EXPECT_EQ(EncodeCommand(fits), EncodeOutcome::kComplete) << c.fit;
         EXPECT_EQ(fits.state.retryCount, 0);
 
-        testing::FakeHost tooMany;
+        test_support::FakeHost tooMany;
         tooMany.carrier = carrier;
         tooMany.keyword = c.keyword;
         tooMany.message = std::u16string(c.fit + 1, u'k');

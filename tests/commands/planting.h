@@ -5,11 +5,11 @@
 
 #include <string_view>
 
+#include "codec/embed_symbol.h"
 #include "codec/pixel_grid.h"
 #include "codec/symbol_alphabet.h"
-#include "codec/symbol_embedder.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // Characters that stand for pixels whose reading has no symbol: 0, 27.33 and 27.67.
 inline constexpr char16_t kReadsZero = u'\x01';
@@ -34,9 +34,9 @@ inline void PlantSymbols(CarrierImage& carrier, double step, std::u16string_view
                 break;
             default:
                 const double value = *CodeValueOf(std::u16string_view(&symbol, 1));
-                WritePixel(carrier, xy, SymbolEmbedder(value, grid.ReadChannels(xy)));
+                WritePixel(carrier, xy, EmbedSymbol(value, grid.ReadChannels(xy)));
         }
     }
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

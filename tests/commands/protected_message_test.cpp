@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "codec/embed_symbol.h"
 #include "codec/pixel_grid.h"
 #include "codec/pixel_symbol_code.h"
 #include "codec/symbol_alphabet.h"
-#include "codec/symbol_embedder.h"
 #include "codec/utf8_text.h"
 #include "commands/capacity.h"
 #include "commands/decode_command.h"
 #include "commands/dialog_texts.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/message_score.h"
 #include "commands/protected_commands.h"
 #include "commands/protected_envelope.h"
@@ -27,8 +27,8 @@
 namespace zarventa {
 namespace {
 
-using testing::FakeHost;
-using testing::PlantSymbols;
+using test_support::FakeHost;
+using test_support::PlantSymbols;
 
 // The cheapest limits libsodium takes: the derivation costs next to nothing.
 constexpr ArgonLimits kCheap{1, 8};
@@ -194,7 +194,7 @@ TEST(ProtectedMessage, IsWeakKeyword) {
 // A host that counts the key derivations run aside, and can answer them with a cancel.
 class AsideHost : public FakeHost {
   public:
-    AsideHost() { carrier = testing::NoisyCarrier(100, 80); }
+    AsideHost() { carrier = test_support::NoisyCarrier(100, 80); }
     int asides = 0;
     bool cancelAside = false;
     std::vector<std::u16string> activities;
@@ -276,7 +276,7 @@ TEST(ProtectedMessage, OneChangedPixelIsReported) {
     const char16_t other = *SymbolOf(reading) == u'Q' ? u'R' : u'Q';
     WritePixelAtIndex(
         host.carrier, position,
-        SymbolEmbedder(*CodeValueOf(std::u16string(1, other)), grid.ReadChannelsAtIndex(position)));
+        EmbedSymbol(*CodeValueOf(std::u16string(1, other)), grid.ReadChannelsAtIndex(position)));
     host.dialogs.clear();
     host.message = u"kept";
     EXPECT_EQ(DecodeCommand(host), DecodeOutcome::kProtectedUnopened);

@@ -283,8 +283,8 @@ TEST_F(AtomicReplaceTest, AnotherUsersFileIsNotTakenOverWhereItsOwnerCannotBeKep
 }
 
 TEST_F(AtomicReplaceTest, NamesThatAreNotUtf8AreWrittenByTheirOwnBytes) {
-    const CarrierImage first = testing::NoisyCarrier(5, 4, 1);
-    const CarrierImage second = testing::NoisyCarrier(5, 4, 2);
+    const CarrierImage first = test_support::NoisyCarrier(5, 4, 1);
+    const CarrierImage second = test_support::NoisyCarrier(5, 4, 2);
     const std::string names[] = {Path("x\xE9.bmp"), Path("x\xE8.bmp"), Path("x\xFF.bmp")};
     for (std::size_t i = 0; i < std::size(names); ++i) {
         ASSERT_TRUE(SaveBitmapFile(i % 2 == 0 ? first : second, names[i]));

@@ -18,8 +18,8 @@
 namespace zarventa {
 namespace {
 
-using testing::DecodeWithImageMagick;
-using testing::SamePixels;
+using test_support::DecodeWithImageMagick;
+using test_support::SamePixels;
 
 const QString kSuiteDir = QStringLiteral(ZARVENTA_BMPSUITE_DIR);
 

@@ -27,7 +27,7 @@
 namespace zarventa {
 namespace {
 
-using testing::WriteFile;
+using test_support::WriteFile;
 
 QByteArray Encoded(const char* format) {
     QImage image(64, 48, QImage::Format_RGB32);
@@ -80,7 +80,7 @@ TEST_F(FileReading, AnEndlessDeviceIsRefusedByItsFirstBytes) {
 }
 
 TEST_F(FileReading, APictureComesThroughAPipe) {
-    const CarrierImage carrier = testing::NoisyCarrier(20, 10, 3);
+    const CarrierImage carrier = test_support::NoisyCarrier(20, 10, 3);
     const std::vector<std::uint8_t> bytes = EncodeBitmap(carrier);
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
@@ -94,7 +94,7 @@ TEST_F(FileReading, APictureComesThroughAPipe) {
 }
 
 TEST_F(FileReading, AFileCutShortWhileItIsReadSaysItChanged) {
-    const CarrierImage carrier = testing::NoisyCarrier(300, 200, 4);
+    const CarrierImage carrier = test_support::NoisyCarrier(300, 200, 4);
     const std::vector<std::uint8_t> bitmap = EncodeBitmap(carrier);
     const QByteArray png = Encoded("png");
     const std::pair<const char*, QByteArray> files[] = {
@@ -114,9 +114,9 @@ TEST_F(FileReading, AFileCutShortWhileItIsReadSaysItChanged) {
 }
 
 TEST_F(FileReading, AnInputCutShortWhileItIsCopiedIsBlamedAndTheOutputStaysAsItWas) {
-    ASSERT_TRUE(SaveBitmapFile(testing::NoisyCarrier(300, 200, 5), Path("in.bmp")));
-    ASSERT_TRUE(SaveBitmapFile(testing::NoisyCarrier(3, 2, 6), Path("out.bmp")));
-    const std::vector<std::uint8_t> before = EncodeBitmap(testing::NoisyCarrier(3, 2, 6));
+    ASSERT_TRUE(SaveBitmapFile(test_support::NoisyCarrier(300, 200, 5), Path("in.bmp")));
+    ASSERT_TRUE(SaveBitmapFile(test_support::NoisyCarrier(3, 2, 6), Path("out.bmp")));
+    const std::vector<std::uint8_t> before = EncodeBitmap(test_support::NoisyCarrier(3, 2, 6));
     FileResult<PicturePixels> input =
         OpenPicturePixels(Path("in.bmp"), PixelsFor::kCopying, QtPictureFormatsLookup);
     ASSERT_TRUE(input && input.value->File()) << input.error;

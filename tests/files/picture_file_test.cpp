@@ -21,9 +21,9 @@
 namespace zarventa {
 namespace {
 
-using testing::BitmapBytes;
+using test_support::BitmapBytes;
 
-using testing::SamePixels;
+using test_support::SamePixels;
 
 QByteArray Encoded(const QImage& image, const char* format, int quality = -1) {
     QByteArray bytes;
@@ -79,7 +79,7 @@ class PictureFile : public ::testing::Test {
 };
 
 TEST_F(PictureFile, ABitmapIsRecognisedByItsContentWhateverItsName) {
-    const CarrierImage carrier = testing::NoisyCarrier(7, 5, 1);
+    const CarrierImage carrier = test_support::NoisyCarrier(7, 5, 1);
     for (const QString& name : {QStringLiteral("picture.bmp"), QStringLiteral("picture.png"),
                                 QStringLiteral("picture")}) {
         SCOPED_TRACE(name.toStdString());
@@ -91,7 +91,7 @@ TEST_F(PictureFile, ABitmapIsRecognisedByItsContentWhateverItsName) {
 }
 
 TEST_F(PictureFile, OtherFormatsAreReadByContentAndAreNotBitmaps) {
-    const CarrierImage carrier = testing::NoisyCarrier(9, 4, 2);
+    const CarrierImage carrier = test_support::NoisyCarrier(9, 4, 2);
     const QImage image = ImageFromCarrier(carrier);
     struct Case {
         const char* name;
@@ -99,7 +99,7 @@ TEST_F(PictureFile, OtherFormatsAreReadByContentAndAreNotBitmaps) {
     };
     const Case cases[] = {
         {"png.bmp", Encoded(image, "png")},
-        {"ppm.bmp", testing::PpmFromCarrier(carrier)},
+        {"ppm.bmp", test_support::PpmFromCarrier(carrier)},
         {"plain.png", Encoded(image, "png")},
     };
     for (const Case& c : cases) {
@@ -172,7 +172,7 @@ TEST_F(PictureFile, TransparentPixelsAreComposedOntoWhite) {
 }
 
 TEST_F(PictureFile, JpegGivesWhatQtDecodes) {
-    const QImage image = ImageFromCarrier(testing::NoisyCarrier(16, 8, 3));
+    const QImage image = ImageFromCarrier(test_support::NoisyCarrier(16, 8, 3));
     const QByteArray jpeg = Encoded(image, "jpeg", 90);
     const FileResult<LoadedPicture> load = LoadPicture(Write(QStringLiteral("photo.jpg"), jpeg));
     ASSERT_TRUE(load) << load.error;
@@ -213,14 +213,14 @@ const QByteArray kTinyGif = QByteArray::fromHex(
     "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 
 TEST_F(PictureFile, RefusalsSayWhatIsWrong) {
-    const QImage image = ImageFromCarrier(testing::NoisyCarrier(8, 8, 4));
+    const QImage image = ImageFromCarrier(test_support::NoisyCarrier(8, 8, 4));
     const QByteArray png = Encoded(image, "png");
     const QByteArray icon = Encoded(image, "ico");
     // Qt reads these two here; they are left out on purpose (icons wrap bitmaps, which
     // only our own reader may read).
     ASSERT_FALSE(QImage::fromData(kTinyGif).isNull());
     ASSERT_FALSE(QImage::fromData(icon).isNull());
-    QByteArray shortBitmap = BitmapBytes(testing::NoisyCarrier(8, 8, 5));
+    QByteArray shortBitmap = BitmapBytes(test_support::NoisyCarrier(8, 8, 5));
     shortBitmap.chop(10);
     struct Case {
         const char* name;
@@ -247,7 +247,7 @@ TEST_F(PictureFile, RefusalsSayWhatIsWrong) {
 
 // A PNG that claims the size but holds no pixel data; its chunk checksums are right.
 QByteArray PngClaiming(quint32 width, quint32 height) {
-    QByteArray png = Encoded(ImageFromCarrier(testing::NoisyCarrier(1, 1, 6)), "png");
+    QByteArray png = Encoded(ImageFromCarrier(test_support::NoisyCarrier(1, 1, 6)), "png");
     const auto put32 = [&png](qsizetype at, quint32 value) {
         for (int i = 0; i < 4; ++i) {
             png[at + i] = static_cast<char>(value >> (24 - 8 * i));

@@ -56,7 +56,7 @@ Bytes Keyword(const std::string& keyword, const Bytes& rest) {
     return data;
 }
 
-const CarrierImage kPicture = testing::NoisyCarrier(7, 5, 3);
+const CarrierImage kPicture = test_support::NoisyCarrier(7, 5, 3);
 
 // Our PNG of kPicture, with `extra` chunks put right after its IHDR.
 Bytes PngWith(const std::vector<Bytes>& extra) {

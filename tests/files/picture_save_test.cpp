@@ -18,9 +18,9 @@
 namespace zarventa {
 namespace {
 
-using testing::Contents;
+using test_support::Contents;
 
-using testing::SamePixels;
+using test_support::SamePixels;
 
 const QString kDiskFull = QStringLiteral("No space left on device");
 
@@ -77,7 +77,7 @@ class SaveBitmapTest : public ::testing::Test {
 
     // Puts an earlier picture at the target and returns its bytes.
     QByteArray PlaceEarlierFile() {
-        EXPECT_TRUE(SaveBitmap(testing::NoisyCarrier(4, 3, 99), target_));
+        EXPECT_TRUE(SaveBitmap(test_support::NoisyCarrier(4, 3, 99), target_));
         return Contents(target_);
     }
 
@@ -88,7 +88,7 @@ class SaveBitmapTest : public ::testing::Test {
 };
 
 TEST_F(SaveBitmapTest, WritesTheEncodedBitmapWhichLoadsBackExactly) {
-    const CarrierImage carrier = testing::NoisyCarrier(31, 17, 1);
+    const CarrierImage carrier = test_support::NoisyCarrier(31, 17, 1);
     const FileOutcome save = SaveBitmap(carrier, target_);
     ASSERT_TRUE(save) << save.error;
     EXPECT_TRUE(save.error.empty());
@@ -103,7 +103,7 @@ TEST_F(SaveBitmapTest, WritesTheEncodedBitmapWhichLoadsBackExactly) {
 
 TEST_F(SaveBitmapTest, ReplacesAnEarlierFileWhateverItsName) {
     PlaceEarlierFile();
-    const CarrierImage carrier = testing::NoisyCarrier(700, 500, 2);  // several pieces
+    const CarrierImage carrier = test_support::NoisyCarrier(700, 500, 2);  // several pieces
     ASSERT_TRUE(SaveBitmap(carrier, target_));
     const FileResult<LoadedPicture> load = LoadPicture(target_);
     ASSERT_TRUE(load) << load.error;
@@ -113,7 +113,7 @@ TEST_F(SaveBitmapTest, ReplacesAnEarlierFileWhateverItsName) {
 
 TEST_F(SaveBitmapTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndSaysWhy) {
     const QByteArray earlier = PlaceEarlierFile();
-    const CarrierImage carrier = testing::NoisyCarrier(700, 500, 3);
+    const CarrierImage carrier = test_support::NoisyCarrier(700, 500, 3);
     for (const qint64 limit : {qint64{0}, qint64{30}, qint64{54}, qint64{1} << 20,
                                static_cast<qint64>(EncodedBitmapSize(carrier)) - 1}) {
         SCOPED_TRACE(limit);
@@ -128,7 +128,7 @@ TEST_F(SaveBitmapTest, AWriteThatFailsMidwayLeavesTheEarlierFileAndSaysWhy) {
 }
 
 TEST_F(SaveBitmapTest, ShortWritesAreContinuedUntilTheWholePictureIsWritten) {
-    const CarrierImage carrier = testing::NoisyCarrier(70, 50, 6);
+    const CarrierImage carrier = test_support::NoisyCarrier(70, 50, 6);
     const FileOutcome save = SaveBitmap(carrier, target_, [](QIODevice& file) {
         return std::make_unique<ShortWritingDevice>(file);
     });
@@ -143,7 +143,7 @@ TEST_F(SaveBitmapTest, TheDeviceFormReportsAFailureMidway) {
     QBuffer buffer(&sink);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
     FailingDevice device(buffer, 100);
-    const FileOutcome save = SaveBitmapTo(testing::NoisyCarrier(40, 40, 4), device);
+    const FileOutcome save = SaveBitmapTo(test_support::NoisyCarrier(40, 40, 4), device);
     EXPECT_FALSE(save);
     EXPECT_EQ(save.error, "the file cannot be written: " + kDiskFull.toStdString());
 }
@@ -162,7 +162,7 @@ TEST_F(SaveBitmapTest, ATargetThatCannotBeCreatedIsRefusedWithItsReason) {
     };
     for (const QString& target : targets) {
         SCOPED_TRACE(target.toStdString());
-        const FileOutcome save = SaveBitmap(testing::NoisyCarrier(3, 3, 5), target);
+        const FileOutcome save = SaveBitmap(test_support::NoisyCarrier(3, 3, 5), target);
         EXPECT_FALSE(save);
         EXPECT_TRUE(save.error.starts_with("the file cannot be written: ")) << save.error;
         EXPECT_GT(save.error.size(), std::string_view("the file cannot be written: ").size());

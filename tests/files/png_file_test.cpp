@@ -18,8 +18,8 @@
 namespace zarventa {
 namespace {
 
-using testing::Contents;
-using testing::SamePixels;
+using test_support::Contents;
+using test_support::SamePixels;
 
 struct PngChunk {
     std::string type;
@@ -73,23 +73,23 @@ class PngFileTest : public ::testing::Test {
 };
 
 TEST_F(PngFileTest, ReadsBackAsTheSamePixelsInOursAndOtherReaders) {
-    const CarrierImage carrier = testing::NoisyCarrier(37, 23, 5);
+    const CarrierImage carrier = test_support::NoisyCarrier(37, 23, 5);
     ASSERT_TRUE(SavePng(carrier, target_));
 
     const FileResult<LoadedPicture> ours = LoadPicture(target_);
     ASSERT_TRUE(ours) << ours.error;
     EXPECT_TRUE(SamePixels(ours.value->carrier, carrier));
     QString why;
-    const auto magick = testing::DecodeWithImageMagick(target_, &why);
+    const auto magick = test_support::DecodeWithImageMagick(target_, &why);
     ASSERT_TRUE(magick) << why.toStdString();
     EXPECT_TRUE(SamePixels(*magick, carrier));
-    const auto pillow = testing::DecodeWithPillow(target_, &why);
+    const auto pillow = test_support::DecodeWithPillow(target_, &why);
     ASSERT_TRUE(pillow) << why.toStdString();
     EXPECT_TRUE(SamePixels(*pillow, carrier));
 }
 
 TEST_F(PngFileTest, IsEightBitRgbWithoutAlphaGammaOrProfile) {
-    ASSERT_TRUE(SavePng(testing::NoisyCarrier(9, 4), target_));
+    ASSERT_TRUE(SavePng(test_support::NoisyCarrier(9, 4), target_));
     const std::vector<PngChunk> chunks = ChunksOf(Contents(target_));
     ASSERT_FALSE(chunks.empty());
     ASSERT_EQ(chunks.front().type, "IHDR");
@@ -108,8 +108,8 @@ TEST_F(PngFileTest, IsEightBitRgbWithoutAlphaGammaOrProfile) {
 }
 
 TEST_F(PngFileTest, ReplacesAnEarlierFileWhole) {
-    testing::WriteFile(target_, QByteArray(100000, 'x'));
-    const CarrierImage carrier = testing::NoisyCarrier(5, 5);
+    test_support::WriteFile(target_, QByteArray(100000, 'x'));
+    const CarrierImage carrier = test_support::NoisyCarrier(5, 5);
     ASSERT_TRUE(SavePng(carrier, target_));
     const FileResult<LoadedPicture> read = LoadPicture(target_);
     ASSERT_TRUE(read);
@@ -118,10 +118,10 @@ TEST_F(PngFileTest, ReplacesAnEarlierFileWhole) {
 
 TEST_F(PngFileTest, AFileThatDoesNotReadBackLeavesTheEarlierFile) {
     const QByteArray earlier("earlier picture");
-    testing::WriteFile(target_, earlier);
-    const FileOutcome saved = SavePng(testing::NoisyCarrier(40, 40), target_, [](QIODevice& file) {
-        return std::make_unique<CorruptingDevice>(file);
-    });
+    test_support::WriteFile(target_, earlier);
+    const FileOutcome saved =
+        SavePng(test_support::NoisyCarrier(40, 40), target_,
+                [](QIODevice& file) { return std::make_unique<CorruptingDevice>(file); });
     EXPECT_FALSE(saved);
     EXPECT_EQ(saved.error, "the file written does not read back as the picture");
     EXPECT_EQ(Contents(target_), earlier);
@@ -131,13 +131,13 @@ TEST_F(PngFileTest, AFileThatDoesNotReadBackLeavesTheEarlierFile) {
 TEST_F(PngFileTest, NothingToSaveAndUnwritableFolderAreErrors) {
     EXPECT_EQ(SavePng(CarrierImage(), target_).error, "there is no picture to save");
     const FileOutcome missing =
-        SavePng(testing::NoisyCarrier(2, 2), dir_.filePath(QStringLiteral("no/such/x.png")));
+        SavePng(test_support::NoisyCarrier(2, 2), dir_.filePath(QStringLiteral("no/such/x.png")));
     EXPECT_FALSE(missing);
     EXPECT_TRUE(missing.error.starts_with("the file cannot be written: ")) << missing.error;
 }
 
 TEST(PngHoldsCarrier, TellsADifferentPixelOrSize) {
-    const CarrierImage carrier = testing::NoisyCarrier(6, 3);
+    const CarrierImage carrier = test_support::NoisyCarrier(6, 3);
     const FileResult<QByteArray> encoded = EncodePng(carrier);
     ASSERT_TRUE(encoded) << encoded.error;
     const QByteArray& png = *encoded.value;
@@ -146,12 +146,12 @@ TEST(PngHoldsCarrier, TellsADifferentPixelOrSize) {
     CarrierImage other = carrier;
     other.Row(2)[5] ^= 1;
     EXPECT_FALSE(PngHoldsCarrier(png, other));
-    EXPECT_FALSE(PngHoldsCarrier(png, testing::NoisyCarrier(6, 4)));
+    EXPECT_FALSE(PngHoldsCarrier(png, test_support::NoisyCarrier(6, 4)));
     EXPECT_FALSE(PngHoldsCarrier(QByteArray("not a png"), carrier));
 }
 
 TEST(SavePngTo, WritesTheSameBytesAsTheFile) {
-    const CarrierImage carrier = testing::NoisyCarrier(8, 8);
+    const CarrierImage carrier = test_support::NoisyCarrier(8, 8);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

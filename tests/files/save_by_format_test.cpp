@@ -65,17 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SavePicture, WritesPngOrBitmapByNameAndNothingForARefusedName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const CarrierImage carrier = testing::NoisyCarrier(11, 7);
+    const CarrierImage carrier = test_support::NoisyCarrier(11, 7);
     const QString png = dir.filePath(QStringLiteral("x.PNG"));
     const QString bitmap = dir.filePath(QStringLiteral("x.bmp"));
     ASSERT_TRUE(SavePicture(carrier, png));
     ASSERT_TRUE(SavePicture(carrier, bitmap));
-    EXPECT_TRUE(testing::Contents(png).startsWith("\x89PNG"));
-    EXPECT_EQ(testing::Contents(bitmap), testing::BitmapBytes(carrier));
+    EXPECT_TRUE(test_support::Contents(png).startsWith("\x89PNG"));
+    EXPECT_EQ(test_support::Contents(bitmap), test_support::BitmapBytes(carrier));
     for (const QString& path : {png, bitmap}) {
         const FileResult<LoadedPicture> read = LoadPicture(path);
         ASSERT_TRUE(read);
-        EXPECT_TRUE(testing::SamePixels(read.value->carrier, carrier));
+        EXPECT_TRUE(test_support::SamePixels(read.value->carrier, carrier));
     }
 
     const QString jpeg = dir.filePath(QStringLiteral("x.jpg"));

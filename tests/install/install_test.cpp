@@ -23,7 +23,7 @@
 namespace zarventa {
 namespace {
 
-using testing::Contents;
+using test_support::Contents;
 
 using namespace Qt::StringLiterals;
 

@@ -26,7 +26,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-using testing::WriteFile;
+using test_support::WriteFile;
 
 // Starts only the editors it is told exist, and keeps every one it was asked for.
 class SomeEditorsStarter final : public ProgramStarter {
@@ -62,7 +62,7 @@ class DocumentViewerTest : public ::testing::Test {
     }
 
     QStringList OpenerArguments() const {
-        const QByteArray bytes = testing::Contents(directory.filePath(u"opener.arguments"_s));
+        const QByteArray bytes = test_support::Contents(directory.filePath(u"opener.arguments"_s));
         QStringList arguments = QString::fromUtf8(bytes).split(QChar(u'\0'));
         arguments.removeLast();  // after the last terminator
         return arguments;
@@ -84,7 +84,7 @@ class DocumentViewerTest : public ::testing::Test {
     QTemporaryDir directory;
     QString document;
     QWidget parent;
-    testing::RecordingMessageDialogs dialogs;
+    test_support::RecordingMessageDialogs dialogs;
 };
 
 TEST_F(DocumentViewerTest, AnOpenerThatShowsTheDocumentIsTheEnd) {

@@ -10,7 +10,7 @@
 
 #include "tests/support/test_files.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -55,4 +55,4 @@ TEST(HelpDocumentDirectories, AreBesideTheProgramThenTheDataDirectoryOfItsPrefix
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

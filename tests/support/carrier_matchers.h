@@ -9,7 +9,7 @@
 
 #include "codec/carrier_image.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 inline std::string DescribeColour(Colour colour) {
     char text[32];
@@ -38,4 +38,4 @@ inline ::testing::AssertionResult SamePixels(const CarrierImage& actual,
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

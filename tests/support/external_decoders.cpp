@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QProcess>
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 // Debian's Python, which is the one that python3-pil serves, before any other on PATH.
@@ -124,4 +124,4 @@ QByteArray PpmFromCarrier(const CarrierImage& carrier) {
     return ppm;
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

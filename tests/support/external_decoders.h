@@ -10,7 +10,7 @@
 
 #include "codec/carrier_image.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // Runs `convert` with the arguments; true when it succeeds. The reason lands in `why`.
 bool RunImageMagick(const QStringList& arguments, QString* why = nullptr);
@@ -25,4 +25,4 @@ std::optional<CarrierImage> CarrierFromPpm(const QByteArray& ppm);
 // The carrier as a binary PPM, for handing pictures to other programs.
 QByteArray PpmFromCarrier(const CarrierImage& carrier);
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

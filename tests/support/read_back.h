@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // The whole file from its start; closes it.
 inline std::string ReadBackAndClose(std::FILE* file) {
@@ -20,4 +20,4 @@ inline std::string ReadBackAndClose(std::FILE* file) {
     return text;
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -11,7 +11,7 @@
 #include "codec/carrier_image.h"
 #include "codec/testing/noisy_carrier.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // Smooth waves of colour, as a photograph's sky and shading, with the grain of a camera:
 // each channel moves by a few levels at random.
@@ -88,4 +88,4 @@ inline CarrierImage GraphicCarrier(std::int32_t width, std::int32_t height, unsi
     return carrier;
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

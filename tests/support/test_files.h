@@ -13,7 +13,7 @@
 #include "bitmap/bitmap_format.h"
 #include "codec/carrier_image.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // The file's bytes, or nothing when it cannot be read.
 inline QByteArray Contents(const QString& path) {
@@ -40,4 +40,4 @@ inline QByteArray BitmapBytes(const CarrierImage& carrier) {
     return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

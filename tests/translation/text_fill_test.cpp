@@ -6,7 +6,7 @@
 
 #include "translation/translate.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 TEST(Fill, PutsEachArgumentWhereTheSentenceNamesItInAnyOrder) {
@@ -40,4 +40,4 @@ TEST(Tr, WithoutACatalogueGivesTheEnglishTextWithEveryCharacter) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "files/qt_conversions.h"
+#include "platform/qt_text.h"
 #include "platform/testing/fake_platform.h"
 #include "ui/picture/picture_document.h"
 #include "ui/picture/picture_view.h"
 #include "ui/window/main_window.h"
 #include "ui/window/window_command_host.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 inline std::vector<QString> DialogTextsOf(const FakePlatform& platform) {
     std::vector<QString> texts;
@@ -99,4 +99,4 @@ class WindowTest : public ::testing::Test {
     PictureView* pictureView = nullptr;
 };
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -11,7 +11,7 @@
 #include "codec/utf8_text.h"
 #include "commands/dialog_texts.h"
 #include "commands/protected_commands.h"
-#include "files/qt_conversions.h"
+#include "platform/qt_text.h"
 #include "platform/translated_text.h"
 #include "ui/access/contrast.h"
 #include "ui/message/marks_description.h"

@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "files/qt_conversions.h"
+#include "platform/qt_text.h"
 
 namespace zarventa {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "files/qt_conversions.h"
+#include "platform/qt_text.h"
 #include "ui/message/message_box_pieces.h"
 
 namespace zarventa {

@@ -15,12 +15,12 @@
 #include <utility>
 
 #include "commands/dialog_texts.h"
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 #include "commands/pixel_count.h"
 #include "commands/protected_commands.h"
 #include "commands/version.h"
-#include "files/qt_conversions.h"
 #include "platform/help_documents.h"
+#include "platform/qt_text.h"
 #include "platform/translated_text.h"
 #include "ui/document/session_document.h"
 #include "ui/message/live_message_check.h"

@@ -14,7 +14,7 @@
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_window.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -149,4 +149,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -8,7 +8,7 @@
 
 #include "ui/picture/picture_document.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -59,4 +59,4 @@ TEST(SessionDocumentTest, TheProvenanceDecidesWhatSaveWritesOverAndWhatItOffers)
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -10,7 +10,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/message/live_message_check.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -244,4 +244,4 @@ TEST_F(LiveCheckTest, DuringARunNothingIsMarkedAndAfterItTheChecksGoOn) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

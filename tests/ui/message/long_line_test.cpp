@@ -14,7 +14,7 @@
 #include "ui/message/message_box_pieces.h"
 #include "ui/message/message_box_text.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -246,4 +246,4 @@ TEST(MessageBoxText, MessagePositionsStepOverPieceBreaks) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // `length` characters of words without a line break.
 inline std::u16string Line(std::size_t length,
@@ -19,4 +19,4 @@ inline std::u16string Line(std::size_t length,
     return line;
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -17,14 +17,14 @@
 #include <functional>
 #include <random>
 
-#include "files/qt_conversions.h"
+#include "platform/qt_text.h"
 #include "tests/ui/message/long_lines.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/message/message_box.h"
 #include "ui/message/message_box_pieces.h"
 #include "ui/message/message_box_text.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -325,4 +325,4 @@ TEST_F(WindowTest, TheWindowsMessageFollowsEditsOfALongLine) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -7,7 +7,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/message/message_box_text.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -210,4 +210,4 @@ TEST(MessageBoxText, AscendingPositionsMapInOnePassAsEachAlone) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -10,7 +10,7 @@
 
 #include "commands/message_marks.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 void ExpectSame(const MessageMarks& found, const MessageMarks& whole, const std::string& what) {
@@ -131,4 +131,4 @@ TEST(MessageMarksInStretchesTest, EditsAtTheEndOfAStretchJoinWhatIsOnBothSides) 
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -9,7 +9,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/message/message_box_text.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -176,4 +176,4 @@ TEST_F(UndoTest, ADecodeThatFindsNothingLeavesNoStep) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -8,7 +8,7 @@
 #include "codec/carrier_image.h"
 #include "ui/picture/picture_changes.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 
 // The figures from two whole pictures, as a plain comparison gives them.
 inline ChangeFigures ComparedFigures(const CarrierImage& before, const CarrierImage& after) {
@@ -30,4 +30,4 @@ inline ChangeFigures ComparedFigures(const CarrierImage& before, const CarrierIm
     return figures;
 }
 
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

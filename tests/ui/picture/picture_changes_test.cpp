@@ -14,7 +14,7 @@
 namespace zarventa {
 namespace {
 
-using testing::ComparedFigures;
+using test_support::ComparedFigures;
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +24,7 @@ void Write(PictureChanges& changes, CarrierImage& carrier, std::size_t index, Co
 }
 
 TEST(PictureChanges, FiguresAgreeWithAComparisonOfTheWholePictures) {
-    CarrierImage carrier = testing::NoisyCarrier(40, 30, 3);
+    CarrierImage carrier = test_support::NoisyCarrier(40, 30, 3);
     const CarrierImage before = carrier;
     PictureChanges changes;
     EXPECT_EQ(changes.Figures(carrier).changedPixels, 0u);

@@ -12,7 +12,7 @@
 #include "ui/picture/picture_window_placement.h"
 #include "ui/picture/zoom_steps.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -246,4 +246,4 @@ TEST_F(PictureWindowPlaceTest, EveryChangedPixelIsAMarkOfAFewScreenPixelsAtAnyZo
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

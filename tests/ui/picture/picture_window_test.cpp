@@ -19,7 +19,7 @@
 #include "ui/picture/change_figures_text.h"
 #include "ui/picture/picture_canvas.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -251,4 +251,4 @@ TEST_F(PictureWindowTest, MarksEveryChangedPixelAtAnyZoom) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -8,7 +8,7 @@
 #include "ui/picture/picture_window.h"
 #include "ui/window/app_icon.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -67,4 +67,4 @@ TEST_F(WindowTest, TheIconIsSharpOnTheScaledScreen) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

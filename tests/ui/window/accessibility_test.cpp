@@ -13,7 +13,7 @@
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_window.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -217,4 +217,4 @@ TEST_F(WindowTest, ThePictureWindowsCanvasIsAnImageDescribedBySizeZoomAndChanges
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

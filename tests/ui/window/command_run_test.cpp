@@ -12,7 +12,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/message/message_box_text.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -410,4 +410,4 @@ INSTANTIATE_TEST_SUITE_P(ExitOrClose, EndingDuringARun,
                          });
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -3,7 +3,7 @@
 #include "commands/dialog_texts.h"
 #include "tests/ui/window_fixture.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -63,4 +63,4 @@ TEST_F(WindowTest, EscapeWhileNothingRunsOnlySetsTheCancelFlag) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -31,12 +31,12 @@
 #include "ui/window/pixel_counter_text.h"
 #include "ui/window/pixel_counter_tip.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
-using testing::BitmapBytes;
-using testing::Contents;
-using testing::WriteFile;
+using test_support::BitmapBytes;
+using test_support::Contents;
+using test_support::WriteFile;
 
 using namespace Qt::StringLiterals;
 
@@ -145,7 +145,8 @@ TEST_F(FileCommandsTest, EachDialogStartsWhereAFileWasLastChosenInAny) {
     ASSERT_TRUE(root.mkpath(u"pictures"_s));
     ASSERT_TRUE(root.mkpath(u"texts"_s));
     ASSERT_TRUE(root.mkpath(u"saved"_s));
-    const QString picture = PlaceBitmap(u"pictures/carrier.bmp"_s, testing::NoisyCarrier(10, 8, 1));
+    const QString picture =
+        PlaceBitmap(u"pictures/carrier.bmp"_s, test_support::NoisyCarrier(10, 8, 1));
     const QString text = PathOf(u"texts/message.txt"_s);
     WriteFile(text, "hello");
 
@@ -172,7 +173,7 @@ TEST_F(FileCommandsTest, EachDialogStartsWhereAFileWasLastChosenInAny) {
 // replaced only when the user says so. A name with an extension is taken as it is (the
 // dialog has asked about it).
 TEST_F(FileCommandsTest, SaveAsAddsTheBitmapExtensionAndAsksBeforeReplacing) {
-    const CarrierImage picture = testing::NoisyCarrier(12, 9, 2);
+    const CarrierImage picture = test_support::NoisyCarrier(12, 9, 2);
     window->ShowPicture(picture);
     Choose("mnuSaveAs", PathOf(u"secret"_s));
     EXPECT_EQ(FilesInDirectory(), QStringList{u"secret.bmp"_s});
@@ -226,7 +227,7 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothingAndSayNothing) {
 }
 
 TEST_F(FileCommandsTest, OpeningA20By15BitmapSizesTheViewCountsItsPixelsAndEmptiesTheMessage) {
-    const CarrierImage picture = testing::NoisyCarrier(20, 15, 1);
+    const CarrierImage picture = test_support::NoisyCarrier(20, 15, 1);
     const QString path = PlaceBitmap(u"small.bmp"_s, picture);
     TypeMessage(u"old\nmessage"_s);
     ASSERT_EQ(lengthCounter->text(), u"12");
@@ -263,7 +264,7 @@ TEST_F(FileCommandsTest, OpensBitmapsOfOtherKindsAndOtherFormatsWithExactChannel
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Few colours, so that a 256-colour palette holds each exactly.
-        const CarrierImage palette = testing::NoisyCarrier(6, 1, ++seed);
+        const CarrierImage palette = test_support::NoisyCarrier(6, 1, ++seed);
         CarrierImage picture(7, 5);
         std::mt19937 pick(seed);
         for (std::int32_t y = 0; y < 5; ++y) {
@@ -290,7 +291,7 @@ TEST_F(FileCommandsTest, OpensBitmapsOfOtherKindsAndOtherFormatsWithExactChannel
 }
 
 TEST_F(FileCommandsTest, SaveRightAfterOpenWritesOverTheOpenedFileWithoutADialog) {
-    const QString path = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(30, 20, 2));
+    const QString path = PlaceBitmap(u"carrier.bmp"_s, test_support::NoisyCarrier(30, 20, 2));
     Choose("mnuOpen", path);
     window->Picture().Carrier().SetColour(3, 4, ColourOf(1, 2, 3));
     const CarrierImage changed = window->Picture().Carrier();
@@ -339,7 +340,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesALinkThatAnotherUserPlantedInASharedFolder
     ASSERT_TRUE(QFile::link(victim, link));
     ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), nobody->pw_uid, nobody->pw_gid), 0);
 
-    window->ShowPicture(testing::NoisyCarrier(8, 8, 6));
+    window->ShowPicture(test_support::NoisyCarrier(8, 8, 6));
     platform.messageDialogs.answers = {true};  // replace the existing file: yes
     Choose("mnuSaveAs", link);
     EXPECT_EQ(Contents(victim), QByteArray("another user's file"));
@@ -352,7 +353,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesALinkThatAnotherUserPlantedInASharedFolder
 }
 
 TEST_F(FileCommandsTest, SaveAsCancelledWritesNothingAndTheNextSaveAsksToo) {
-    const QString path = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(8, 8, 3));
+    const QString path = PlaceBitmap(u"carrier.bmp"_s, test_support::NoisyCarrier(8, 8, 3));
     const QByteArray original = Contents(path);
     Choose("mnuOpen", path);
     window->Picture().Carrier().SetColour(1, 1, ColourOf(0, 0, 0));
@@ -369,7 +370,7 @@ TEST_F(FileCommandsTest, SaveAsCancelledWritesNothingAndTheNextSaveAsksToo) {
 }
 
 TEST_F(FileCommandsTest, SaveAsWritesTheNewNameWhichLaterSavesUse) {
-    const QString first = PlaceBitmap(u"first.bmp"_s, testing::NoisyCarrier(8, 8, 4));
+    const QString first = PlaceBitmap(u"first.bmp"_s, test_support::NoisyCarrier(8, 8, 4));
     const QByteArray original = Contents(first);
     Choose("mnuOpen", first);
     const QString second = PathOf(u"second.bmp"_s);
@@ -388,7 +389,7 @@ TEST_F(FileCommandsTest, AfterOpeningAPngSaveAsksOfferingAPngNameBesideIt) {
     const QDir photos(PathOf(u"photos"_s));
     ASSERT_TRUE(photos.mkpath(u"."_s));
     const QString png = photos.filePath(u"holiday.2024.png"_s);
-    const CarrierImage picture = testing::NoisyCarrier(9, 6, 5);
+    const CarrierImage picture = test_support::NoisyCarrier(9, 6, 5);
     ASSERT_TRUE(ImageFromCarrier(picture).save(png, "PNG"));
     const QByteArray photo = Contents(png);
     Choose("mnuOpen", png);
@@ -414,7 +415,7 @@ TEST_F(FileCommandsTest, AfterOpeningAPngSaveAsksOfferingAPngNameBesideIt) {
 // After a JPEG the name offered ends in .bmp: a photo's own name is never offered.
 TEST_F(FileCommandsTest, AfterOpeningAJpegSaveOffersABitmapName) {
     const QString jpeg = PathOf(u"photo.jpg"_s);
-    ASSERT_TRUE(ImageFromCarrier(testing::NoisyCarrier(9, 6, 5)).save(jpeg, "JPEG"));
+    ASSERT_TRUE(ImageFromCarrier(test_support::NoisyCarrier(9, 6, 5)).save(jpeg, "JPEG"));
     Choose("mnuOpen", jpeg);
     Action("mnuSave")->trigger();  // cancelled
     ASSERT_EQ(DialogsAsked(), 2u);
@@ -439,14 +440,14 @@ TEST_F(FileCommandsTest, TheFirstSaveSaysWhatItDropsOnce) {
     Action("mnuSave")->trigger();
     EXPECT_EQ(platform.messageDialogs.shown.size(), 1u);
 
-    const QString plain = PlaceBitmap(u"plain.bmp"_s, testing::NoisyCarrier(6, 4, 2));
+    const QString plain = PlaceBitmap(u"plain.bmp"_s, test_support::NoisyCarrier(6, 4, 2));
     Choose("mnuOpen", plain);
     Action("mnuSave")->trigger();
     EXPECT_EQ(platform.messageDialogs.shown.size(), 1u);
 }
 
 TEST_F(FileCommandsTest, LoadMessageReadsEveryLineAndLeavesThePicturePathAlone) {
-    const QString picture = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(10, 10, 6));
+    const QString picture = PlaceBitmap(u"carrier.bmp"_s, test_support::NoisyCarrier(10, 10, 6));
     Choose("mnuOpen", picture);
     // A byte-order mark, and the three kinds of line break.
     const QByteArray text =
@@ -490,7 +491,7 @@ class FailingFileCommandsTest : public FileCommandsTest {
   protected:
     void SetUp() override {
         FileCommandsTest::SetUp();
-        picture = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(12, 7, 7));
+        picture = PlaceBitmap(u"carrier.bmp"_s, test_support::NoisyCarrier(12, 7, 7));
         Choose("mnuOpen", picture);
         TypeMessage(u"keep\nme"_s);
         ASSERT_EQ(window->Files().PicturePath(), picture);
@@ -585,7 +586,8 @@ TEST_F(FailingFileCommandsTest, ASaveIntoAMissingFolderIsReportedAndThePicturePa
 // leaves the file that stood there, and the picture path, as they were.
 TEST_F(FailingFileCommandsTest, ASaveThatFailsMidwayLeavesTheEarlierFileIntact) {
     const QByteArray earlier = Contents(picture);
-    ASSERT_TRUE(window->ShowPicture(testing::NoisyCarrier(300, 200, 8)));  // about 180 kB to write
+    ASSERT_TRUE(
+        window->ShowPicture(test_support::NoisyCarrier(300, 200, 8)));  // about 180 kB to write
     const CarrierImage changed = window->Picture().Carrier();
 
     rlimit previous{};
@@ -616,7 +618,7 @@ TEST_F(FailingFileCommandsTest, ASaveThatFailsMidwayLeavesTheEarlierFileIntact) 
 
 // The whole road: open, load a message, encode, save, reopen, decode.
 TEST_F(FileCommandsTest, APictureOpenedEncodedSavedAndReopenedGivesTheMessageBack) {
-    const QString path = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(64, 48, 9));
+    const QString path = PlaceBitmap(u"carrier.bmp"_s, test_support::NoisyCarrier(64, 48, 9));
     const QString messagePath = PathOf(u"secret.txt"_s);
     WriteFile(messagePath, "Meet me at noon.\nBring the map!");
     Choose("mnuOpen", path);
@@ -642,9 +644,9 @@ TEST_F(FileCommandsTest, APictureOpenedEncodedSavedAndReopenedGivesTheMessageBac
 // `zarventa PICTURE` opens PICTURE as File > Open does once its dialog has chosen it:
 // the same picture, path, counters and refusals, one window each way.
 TEST_F(FileCommandsTest, APictureNamedAtStartOpensAsFileOpenDoes) {
-    const QString bitmap = PlaceBitmap(u"carrier.bmp"_s, testing::NoisyCarrier(20, 15, 11));
+    const QString bitmap = PlaceBitmap(u"carrier.bmp"_s, test_support::NoisyCarrier(20, 15, 11));
     const QString png = PathOf(u"photo.png"_s);
-    ASSERT_TRUE(ImageFromCarrier(testing::NoisyCarrier(9, 6, 12)).save(png, "PNG"));
+    ASSERT_TRUE(ImageFromCarrier(test_support::NoisyCarrier(9, 6, 12)).save(png, "PNG"));
     const QString notAPicture = PathOf(u"notes.bmp"_s);
     WriteFile(notAPicture, "just some text, not a picture");
     for (const QString& path : {bitmap, png, notAPicture, PathOf(u"missing.bmp"_s)}) {
@@ -668,7 +670,7 @@ TEST_F(FileCommandsTest, APictureNamedAtStartOpensAsFileOpenDoes) {
 }
 
 TEST_F(FileCommandsTest, APictureNamedAtStartIsFoundFromTheWorkingDirectory) {
-    const QString path = PlaceBitmap(u"here.bmp"_s, testing::NoisyCarrier(4, 3, 13));
+    const QString path = PlaceBitmap(u"here.bmp"_s, test_support::NoisyCarrier(4, 3, 13));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(directory.path()));
     window->OpenPictureFile(u"here.bmp"_s);
@@ -723,4 +725,4 @@ TEST_F(WindowTest, NineDigitsAreTooWideForTheCounterAndShowInMillions) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

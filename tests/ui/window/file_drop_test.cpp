@@ -15,7 +15,7 @@
 #include "ui/picture/picture_window.h"
 #include "ui/window/file_commands.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -210,4 +210,4 @@ TEST_F(FileDropTest, DuringARunADropIsRefusedWithoutAnyEffect) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

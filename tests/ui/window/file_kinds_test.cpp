@@ -22,7 +22,7 @@
 #include "ui/window/dialog_folder.h"
 #include "ui/window/file_commands.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -168,4 +168,4 @@ TEST_F(FileKindsTest, TheDialogsStartInTheNearestFolderThatExists) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -9,7 +9,7 @@
 #include "tests/ui/window_fixture.h"
 #include "translation/translate.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -84,4 +84,4 @@ TEST_F(GermanWindowTest, QtsOwnButtonsSpeakGerman) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

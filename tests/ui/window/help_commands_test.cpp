@@ -11,7 +11,7 @@
 #include "tests/support/test_files.h"
 #include "tests/ui/window_fixture.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -101,4 +101,4 @@ TEST(HelpDocuments, LieBesideTheBuiltProgram) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -11,7 +11,7 @@
 #include "ui/picture/picture_canvas.h"
 #include "ui/picture/picture_window.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -172,4 +172,4 @@ TEST_F(KeyboardTest, EscapeInThePictureWindowCancelsARunningEncode) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

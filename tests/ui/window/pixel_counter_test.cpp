@@ -7,7 +7,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/window/pixel_counter_tip.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -26,4 +26,4 @@ TEST_F(WindowTest, ThePixelCounterTellsTheSizeAndTheFile) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

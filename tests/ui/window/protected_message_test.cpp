@@ -12,7 +12,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/window/window_commands.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -157,4 +157,4 @@ TEST_F(ProtectedWindowTest, CancelWhileTheKeyIsDerivedAtTheRealCost) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

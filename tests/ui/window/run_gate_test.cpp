@@ -12,7 +12,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/window/window_menus.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -124,4 +124,4 @@ TEST_F(RunGateTest, ARunRefusesWhatItsRowSaysAndNothingOutsideARun) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

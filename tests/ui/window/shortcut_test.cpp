@@ -5,7 +5,7 @@
 
 #include "tests/ui/window_fixture.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -161,4 +161,4 @@ TEST_F(WindowTest, AccessKeysOpenTheMenusAndChooseItems) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -20,7 +20,7 @@
 #include "ui/picture/picture_window.h"
 #include "ui/window/file_commands.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -394,4 +394,4 @@ TEST_F(UnsavedChangesTest, SaveAsPngKeepsThePixelsAndALossyNameIsRefused) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -4,7 +4,7 @@
 
 #include "tests/ui/window_fixture.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -191,4 +191,4 @@ TEST_F(WindowHostTest, ARunThatShowedAChangeAndPutTheTextBackLeavesNoUndoStep) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -5,7 +5,7 @@
 #include "ui/window/app_icon.h"
 #include "ui/window/window_layout.h"
 
-namespace zarventa::testing {
+namespace zarventa::test_support {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -142,4 +142,4 @@ TEST_F(WindowTest, ThePictureViewPaintsTheCarrierPixels) {
 }
 
 }  // namespace
-}  // namespace zarventa::testing
+}  // namespace zarventa::test_support

@@ -1,4 +1,4 @@
-#include "commands/keyword_step.h"
+#include "commands/keyword_check.h"
 
 #include "codec/keyword_stride.h"
 #include "commands/dialog_texts.h"

@@ -1,4 +1,4 @@
-#include "codec/symbol_embedder.h"
+#include "codec/embed_symbol.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ std::string Describe(Channels c) {
            ")";
 }
 
-TEST(SymbolEmbedder, WorkedExamples) {
+TEST(EmbedSymbol, WorkedExamples) {
     struct Case {
         Channels before;
         double codeValue;
@@ -36,7 +36,7 @@ TEST(SymbolEmbedder, WorkedExamples) {
         {{255, 254, 255}, 2, {254, 226, 255}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SymbolEmbedder(c.codeValue, c.before), c.after)
+        EXPECT_EQ(EmbedSymbol(c.codeValue, c.before), c.after)
             << Describe(c.before) << " with " << c.codeValue;
     }
 }
@@ -62,12 +62,12 @@ std::vector<Channels> SpreadOfPixels() {
     return pixels;
 }
 
-TEST(SymbolEmbedder, EveryCodeValueReadsBackFromEveryPixel) {
+TEST(EmbedSymbol, EveryCodeValueReadsBackFromEveryPixel) {
     const std::vector<Channels> pixels = SpreadOfPixels();
     for (const AlphabetEntry& entry : SymbolAlphabet::Entries()) {
         const double c = entry.codeValue;
         for (const Channels& before : pixels) {
-            const Channels after = SymbolEmbedder(c, before);
+            const Channels after = EmbedSymbol(c, before);
             const std::string what =
                 Describe(before) + " with " + std::to_string(c) + " gave " + Describe(after);
             ASSERT_EQ(ReadCodeValue(after), c) << what;
@@ -81,19 +81,19 @@ TEST(SymbolEmbedder, EveryCodeValueReadsBackFromEveryPixel) {
             const CarryingChoice choice = CarryingChannel(after);
             ASSERT_LT(choice.m, choice.p) << what;
             ASSERT_LT(choice.m, choice.q) << what;
-            ASSERT_EQ(SymbolEmbedder(c, after), after) << "embedding again changed " << what;
+            ASSERT_EQ(EmbedSymbol(c, after), after) << "embedding again changed " << what;
         }
     }
 }
 
-TEST(SymbolEmbedder, AnEmbeddingOverwritesAnEarlierOne) {
+TEST(EmbedSymbol, AnEmbeddingOverwritesAnEarlierOne) {
     const std::vector<Channels> pixels = SpreadOfPixels();
     const auto& entries = SymbolAlphabet::Entries();
     for (std::size_t i = 0; i < pixels.size(); i += 7) {
         const double first = entries[i % entries.size()].codeValue;
         const double second = entries[(i / 7) % entries.size()].codeValue;
-        const Channels once = SymbolEmbedder(first, pixels[i]);
-        ASSERT_EQ(ReadCodeValue(SymbolEmbedder(second, once)), second) << Describe(pixels[i]);
+        const Channels once = EmbedSymbol(first, pixels[i]);
+        ASSERT_EQ(ReadCodeValue(EmbedSymbol(second, once)), second) << Describe(pixels[i]);
     }
 }
 

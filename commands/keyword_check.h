@@ -1,5 +1,8 @@
 #pragma once
 
+// The check of a keyword that both commands start with: its step, or why it is refused;
+// and the keyword given when there is none.
+
 #include <cstddef>
 #include <optional>
 #include <string_view>

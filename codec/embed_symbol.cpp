@@ -1,4 +1,4 @@
-#include "codec/symbol_embedder.h"
+#include "codec/embed_symbol.h"
 
 #include <cmath>
 
@@ -121,7 +121,7 @@ void SetThirdByParities(FractionClass fraction, std::int32_t& m, std::int32_t& p
 
 }  // namespace
 
-Channels SymbolEmbedder(double codeValue, Channels channels) {
+Channels EmbedSymbol(double codeValue, Channels channels) {
     const CarryingChoice choice = CarryingChannel(channels);
     std::int32_t m = StartValue(codeValue, choice.m);
     std::int32_t p = choice.p;
