@@ -1,6 +1,10 @@
 // Picture loading, through the function that the window and the command line use to
-// turn a file's bytes into a carrier: bitmaps by our own reader, PNG, JPEG and the
-// PBM/PGM/PPM family through Qt's readers.
+// turn a file's bytes into a carrier: the bounds first, then bitmaps by our own reader,
+// PNG, JPEG and the PBM/PGM/PPM family through Qt's readers. (LoadPictureFromBytes alone
+// is Qt's part, which only ever sees bounded bytes: given a raw PNG whose chunk claims
+// gigabytes, libpng allocates them. While Qt reads, standard error goes to a buffer that
+// catches Qt's warnings, so a sanitizer's report from inside a reader is lost there;
+// ASAN_OPTIONS=log_path=FILE keeps it.)
 //
 // Input: the whole input is the picture file.
 //
@@ -29,8 +33,9 @@
 
 #include "bitmap/bitmap_format.h"
 #include "bitmap/bitmap_layout.h"
-#include "files/picture_file.h"
+#include "files/picture_file_load.h"
 #include "files/picture_limits.h"
+#include "files/qt_picture_formats.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -72,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bounded && DeclaredPixels(*bounded.value) > kLargestFuzzedPixels) {
         return 0;
     }
+    // The programs' own way from bytes to a carrier: bounded first, then the readers.
     const zarventa::FileResult<zarventa::LoadedPicture> load =
-        zarventa::LoadPictureFromBytes(bytes);
+        zarventa::LoadPictureBytes(bytes, zarventa::QtPictureFormatsLookup);
     Check(load.value.has_value() != !load.error.empty(), "a carrier or an error, not both");
     if (!load) {
         return 0;
