@@ -46,12 +46,11 @@ Landmarks FindLandmarks(const WalkReadings& readings) {
     Landmarks marks;
     marks.asterisks.reserve(readings.AsteriskCount());
     marks.unwritten.reserve(readings.UnwrittenCount());
-    const ReadingIndex asterisk = WalkReadings::Asterisk();
     for (std::uint64_t i = 0; i < readings.Count(); ++i) {
-        const ReadingIndex reading = readings.At(i);
-        if (reading == asterisk) {
+        const std::uint8_t walkClass = readings.WalkClass(i);
+        if (walkClass == WalkReadings::kWalkAsterisk) {
             marks.asterisks.push_back(i);
-        } else if (!WalkReadings::IsWritten(reading)) {
+        } else if (walkClass == WalkReadings::kWalkEnds) {
             marks.unwritten.push_back(i);
         }
     }
@@ -70,9 +69,7 @@ class StepSearch {
   public:
     StepSearch(const WalkReadings& readings, const std::atomic<bool>* cancel)
         : walkReadings_(readings),
-          readings_(readings.Data()),
           count_(readings.Count()),
-          asterisk_(WalkReadings::Asterisk()),
           sparseCost_(readings.AsteriskCount() + readings.UnwrittenCount()),
           cancel_(cancel) {}
 
@@ -83,8 +80,7 @@ class StepSearch {
     std::optional<std::uint64_t> TerminatorEnd(std::uint64_t step, WalkState from = {}) const {
         if (step == 0) {
             // Every symbol lies at position 0.
-            return readings_[0] == asterisk_ ? std::optional<std::uint64_t>(kTerminatorLength)
-                                             : std::nullopt;
+            return IsAsterisk(0) ? std::optional<std::uint64_t>(kTerminatorLength) : std::nullopt;
         }
         // Most walks meet a pixel that no Encode writes within a few dozen symbols:
         // follow the walk itself first.
@@ -99,12 +95,12 @@ class StepSearch {
                 if (position >= count_) {
                     position -= count_;
                 }
-                const ReadingIndex reading = readings_[position];
-                if (reading == asterisk_) {
+                const std::uint8_t walkClass = walkReadings_.WalkClass(position);
+                if (walkClass == WalkReadings::kWalkAsterisk) {
                     if (++run == kTerminatorLength) {
                         return true;
                     }
-                } else if (!WalkReadings::IsWritten(reading)) {
+                } else if (walkClass == WalkReadings::kWalkEnds) {
                     return false;
                 } else {
                     run = 0;
@@ -164,7 +160,7 @@ class StepSearch {
             }
             const std::uint64_t second = (position + step) % count_;
             const std::uint64_t third = (second + step) % count_;
-            if (readings_[second] == asterisk_ && readings_[third] == asterisk_) {
+            if (IsAsterisk(second) && IsAsterisk(third)) {
                 firstEnd = std::min(firstEnd, symbolAt(position) + kTerminatorLength - 1);
             }
         }
@@ -174,6 +170,10 @@ class StepSearch {
         return firstEnd;
     }
 
+    bool IsAsterisk(std::uint64_t position) const {
+        return walkReadings_.WalkClass(position) == WalkReadings::kWalkAsterisk;
+    }
+
     bool Cancelled() const {
         return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
     }
@@ -181,9 +181,7 @@ class StepSearch {
     static constexpr std::uint64_t kCancelCheck = std::uint64_t{1} << 20;
 
     const WalkReadings& walkReadings_;
-    const ReadingIndex* readings_;
     std::uint64_t count_;
-    ReadingIndex asterisk_;
     std::uint64_t sparseCost_;
     const std::atomic<bool>* cancel_;
     mutable std::once_flag marksGathered_;
