@@ -304,6 +304,13 @@ std::vector<std::pair<std::uint64_t, WalkState>> WalkTogether(const WalkReadings
         steps[i] = static_cast<Position>(from + i);
     }
     std::vector<std::uint8_t> classes(walks);
+    const auto next = [count](Position position, Position step) {
+        position += step;
+        return static_cast<Position>(position - (position >= count ? count : 0));
+    };
+    const auto isAsteriskAt = [&](Position position) {
+        return readings.WalkClass(position) == WalkReadings::kWalkAsterisk;
+    };
     const auto isAsterisk = [&](std::uint64_t symbol, Position step) {
         // symbol <= stretch + 2 and step < count keep the product far within 64 bits.
         const std::uint64_t position = symbol * step % count;
@@ -329,16 +336,22 @@ std::vector<std::pair<std::uint64_t, WalkState>> WalkTogether(const WalkReadings
             const unsigned high = (roundClasses >> 1) & lowBits;
             const Position step = steps[i];
             if ((low & ~high) != 0) [[unlikely]] {
-                // The symbols in order, up to the first that ends the walk.
+                // The symbols in order, up to the first that ends the walk; where the round
+                // began, stepped forward.
+                Position position = positions[i];
+                for (unsigned back = 0; back < symbols; ++back) {
+                    position = position >= step ? position - step : position + (count - step);
+                }
                 bool ended = false;
                 for (unsigned symbol = 0; symbol < symbols && !ended; ++symbol) {
                     const unsigned walkClass = (roundClasses >> (2 * symbol)) & 3U;
-                    const std::uint64_t at = read + symbol + 1;
+                    position = next(position, step);
                     if (walkClass == WalkReadings::kWalkEnds) {
                         ended = true;
                     } else if (walkClass == WalkReadings::kWalkAsterisk &&
-                               isAsterisk(at + 1, step) && isAsterisk(at + 2, step)) {
-                        onEnd(std::uint64_t{step}, at + kTerminatorLength - 1);
+                               isAsteriskAt(next(position, step)) &&
+                               isAsteriskAt(next(next(position, step), step))) {
+                        onEnd(std::uint64_t{step}, read + symbol + kTerminatorLength);
                         ended = true;
                     }
                 }
