@@ -73,7 +73,7 @@ const ClassesBySmallest& ClassTable() {
     return table;
 }
 
-std::uint8_t ClassOf(Colour colour, const ClassesBySmallest& table) {
+inline std::uint8_t ClassOf(Colour colour, const ClassesBySmallest& table) {
     const std::uint32_t r = colour & 0xFFU;
     const std::uint32_t g = (colour >> 8) & 0xFFU;
     const std::uint32_t b = (colour >> 16) & 0xFFU;
@@ -84,6 +84,26 @@ std::uint8_t ClassOf(Colour colour, const ClassesBySmallest& table) {
     const std::uint32_t odd = (r & 1U) + (g & 1U) + (b & 1U) - (m & 1U);
     return atSmallest > 1 ? WalkReadings::kWalkEnds : table.classes[3 * m + odd];
 }
+
+// For each byte of four classes, how many of them end a walk (low bits) and how many
+// are asterisks (from bit 4).
+struct CountsOfFour {
+    constexpr CountsOfFour() {
+        for (unsigned packed = 0; packed < 256; ++packed) {
+            unsigned ends = 0;
+            unsigned asterisks = 0;
+            for (unsigned place = 0; place < 4; ++place) {
+                const unsigned walkClass = (packed >> (2 * place)) & 3U;
+                ends += walkClass == WalkReadings::kWalkEnds ? 1 : 0;
+                asterisks += walkClass == WalkReadings::kWalkAsterisk ? 1 : 0;
+            }
+            counts[packed] = static_cast<std::uint8_t>(ends | (asterisks << 4));
+        }
+    }
+    std::array<std::uint8_t, 256> counts{};
+};
+
+constexpr CountsOfFour kCountsOfFour;
 
 }  // namespace
 
@@ -99,6 +119,7 @@ WalkReadings::WalkReadings(const CarrierImage& pixels, unsigned threads,
                  static_cast<std::uint64_t>(pixels.Height())),
       classes_(count_ / 4 + 1) {
     const ClassesBySmallest& table = ClassTable();
+    const Colour* const colours = pixels.Pixels().data();
     const std::uint8_t outside = ClassOfPlace(ReadingOf(kInvalidColour));
     const std::uint64_t inside = std::min(count_, trueCount_);
     std::uint8_t* const classes = classes_.Data();
@@ -125,10 +146,16 @@ WalkReadings::WalkReadings(const CarrierImage& pixels, unsigned threads,
             }
             const std::uint64_t end = std::min(to, start + kPiece);
             std::uint64_t i = start;
+            // Four pixels of the picture a byte, counted by the byte's value afterwards.
             for (; i + 4 <= end && i + 4 <= inside; i += 4) {
-                classes[i >> 2] =
-                    static_cast<std::uint8_t>(classAt(i) | (classAt(i + 1) << 2) |
-                                              (classAt(i + 2) << 4) | (classAt(i + 3) << 6));
+                const Colour* const four = colours + i;
+                const auto packed = static_cast<std::uint8_t>(
+                    ClassOf(four[0], table) | (ClassOf(four[1], table) << 2) |
+                    (ClassOf(four[2], table) << 4) | (ClassOf(four[3], table) << 6));
+                classes[i >> 2] = packed;
+                const std::uint8_t counts = kCountsOfFour.counts[packed];
+                unread += counts & 7U;
+                found += counts >> 4;
             }
             for (; i < end; i += 4) {
                 std::uint8_t packed = 0;
