@@ -401,7 +401,10 @@ SearchResult SearchHiddenMessages(const CarrierImage& picture, const SearchContr
     result.pixelCount = count;
     std::vector<ThreadFindings> found;
     if (readings.AsteriskCount() > 0 && !cancelled()) {
-        const PixelEvidence evidence(picture, readings);
+        // Learnt by the first thread that scores a reading, while the others walk on: most
+        // steps never need it, and a picture may have no reading at all.
+        std::optional<PixelEvidence> evidence;
+        std::once_flag evidenceLearnt;
         const StepSearch search(readings, control.cancel);
         constexpr std::uint64_t kStepsPerTask = 1 << 12;
         std::atomic<std::uint64_t> nextStep{0};
@@ -417,7 +420,8 @@ SearchResult SearchHiddenMessages(const CarrierImage& picture, const SearchContr
                 }
                 const std::uint64_t to = std::min(count, from + kStepsPerTask);
                 const auto onEnd = [&](std::uint64_t step, std::uint64_t end) {
-                    mine.Add(ScoredReading(readings, evidence, step, end));
+                    std::call_once(evidenceLearnt, [&] { evidence.emplace(picture, readings); });
+                    mine.Add(ScoredReading(readings, *evidence, step, end));
                 };
                 // Together as long as the walks run in photographs; longer walks, as on
                 // a flat area, go on alone, where landmarks bound their cost.
