@@ -293,6 +293,9 @@ std::vector<double> StepsReadingAlike(std::uint64_t step, std::uint64_t pixelCou
 std::optional<std::u16string> FindKeywordForSteps(std::span<const double> steps,
                                                   std::chrono::steady_clock::time_point deadline,
                                                   const std::atomic<bool>* cancel) {
+    if (steps.empty()) {
+        return std::nullopt;
+    }
     for (std::size_t set = 0; set < 2; ++set) {
         KeywordHunt hunt(SetNumber(set), steps);
         if (auto keyword = hunt.Run(deadline, cancel)) {
