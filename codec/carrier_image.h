@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "codec/huge_pages.h"
 #include "codec/pixel_access.h"
 
 namespace zarventa {
@@ -77,7 +78,8 @@ class CarrierImage final : public PixelAccess {
     }
 
   private:
-    // Leaves pixels that resize() adds unset instead of zeroed; assign() still fills.
+    // Leaves pixels that resize() adds unset instead of zeroed; assign() still fills. A
+    // large picture is given huge pages.
     template <typename T>
     struct UnsetAllocator : std::allocator<T> {
         template <typename U>
@@ -87,6 +89,12 @@ class CarrierImage final : public PixelAccess {
         UnsetAllocator() = default;
         template <typename U>
         UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+
+        T* allocate(std::size_t count) {
+            T* const place = std::allocator<T>::allocate(count);
+            AdviseHugePages(place, count * sizeof(T));
+            return place;
+        }
 
         template <typename U>
         void construct(U* place) noexcept {

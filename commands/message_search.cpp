@@ -46,12 +46,11 @@ Landmarks FindLandmarks(const WalkReadings& readings) {
     Landmarks marks;
     marks.asterisks.reserve(readings.AsteriskCount());
     marks.unwritten.reserve(readings.UnwrittenCount());
-    const ReadingIndex asterisk = WalkReadings::Asterisk();
     for (std::uint64_t i = 0; i < readings.Count(); ++i) {
-        const ReadingIndex reading = readings.At(i);
-        if (reading == asterisk) {
+        const std::uint8_t walkClass = readings.WalkClass(i);
+        if (walkClass == WalkReadings::kWalkAsterisk) {
             marks.asterisks.push_back(i);
-        } else if (!WalkReadings::IsWritten(reading)) {
+        } else if (walkClass == WalkReadings::kWalkEnds) {
             marks.unwritten.push_back(i);
         }
     }
@@ -70,9 +69,7 @@ class StepSearch {
   public:
     StepSearch(const WalkReadings& readings, const std::atomic<bool>* cancel)
         : walkReadings_(readings),
-          readings_(readings.Data()),
           count_(readings.Count()),
-          asterisk_(WalkReadings::Asterisk()),
           sparseCost_(readings.AsteriskCount() + readings.UnwrittenCount()),
           cancel_(cancel) {}
 
@@ -83,8 +80,7 @@ class StepSearch {
     std::optional<std::uint64_t> TerminatorEnd(std::uint64_t step, WalkState from = {}) const {
         if (step == 0) {
             // Every symbol lies at position 0.
-            return readings_[0] == asterisk_ ? std::optional<std::uint64_t>(kTerminatorLength)
-                                             : std::nullopt;
+            return IsAsterisk(0) ? std::optional<std::uint64_t>(kTerminatorLength) : std::nullopt;
         }
         // Most walks meet a pixel that no Encode writes within a few dozen symbols:
         // follow the walk itself first.
@@ -99,12 +95,12 @@ class StepSearch {
                 if (position >= count_) {
                     position -= count_;
                 }
-                const ReadingIndex reading = readings_[position];
-                if (reading == asterisk_) {
+                const std::uint8_t walkClass = walkReadings_.WalkClass(position);
+                if (walkClass == WalkReadings::kWalkAsterisk) {
                     if (++run == kTerminatorLength) {
                         return true;
                     }
-                } else if (!WalkReadings::IsWritten(reading)) {
+                } else if (walkClass == WalkReadings::kWalkEnds) {
                     return false;
                 } else {
                     run = 0;
@@ -164,7 +160,7 @@ class StepSearch {
             }
             const std::uint64_t second = (position + step) % count_;
             const std::uint64_t third = (second + step) % count_;
-            if (readings_[second] == asterisk_ && readings_[third] == asterisk_) {
+            if (IsAsterisk(second) && IsAsterisk(third)) {
                 firstEnd = std::min(firstEnd, symbolAt(position) + kTerminatorLength - 1);
             }
         }
@@ -174,6 +170,10 @@ class StepSearch {
         return firstEnd;
     }
 
+    bool IsAsterisk(std::uint64_t position) const {
+        return walkReadings_.WalkClass(position) == WalkReadings::kWalkAsterisk;
+    }
+
     bool Cancelled() const {
         return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
     }
@@ -181,9 +181,7 @@ class StepSearch {
     static constexpr std::uint64_t kCancelCheck = std::uint64_t{1} << 20;
 
     const WalkReadings& walkReadings_;
-    const ReadingIndex* readings_;
     std::uint64_t count_;
-    ReadingIndex asterisk_;
     std::uint64_t sparseCost_;
     const std::atomic<bool>* cancel_;
     mutable std::once_flag marksGathered_;
@@ -264,60 +262,121 @@ struct ThreadFindings {
     BestReadings weak;
 };
 
-// Walks the steps from `from` to `to` together, one symbol of every walk at a time, up to
-// `stretch` symbols: the k-th symbols of neighbouring steps lie k positions apart, so the
-// table is read in strides that the processor fetches ahead, and most walks end within a
-// few dozen symbols. Positions fit `Position` (32 bits for pictures of up to 2^31
-// pixels, which halves what the walks keep). Gives the steps whose walk goes on, with
-// where each stands.
+// Reads the next kSymbols positions of the first `alive` walks: their classes, two bits
+// each from the lowest, into `classes`, and where each walk then stands into `positions`.
+// The reads of one walk and the next do not wait for each other, so that the processor
+// has many of them under way at once.
+template <unsigned kSymbols, typename Position>
+void ReadRound(const WalkReadings& readings, Position count, Position* positions,
+               const Position* steps, std::uint8_t* classes, std::size_t alive) {
+    for (std::size_t i = 0; i < alive; ++i) {
+        Position position = positions[i];
+        const Position step = steps[i];
+        unsigned read = 0;
+        for (unsigned symbol = 0; symbol < kSymbols; ++symbol) {
+            // position + step < 2 count, which Position holds.
+            position += step;
+            position -= position >= count ? count : 0;
+            read |= unsigned{readings.WalkClass(position)} << (2 * symbol);
+        }
+        positions[i] = position;
+        classes[i] = static_cast<std::uint8_t>(read);
+    }
+}
+
+// Walks the steps from `from` to `to` together, four symbols of every walk at a time, up
+// to `stretch` symbols: the k-th symbols of neighbouring steps lie k positions apart, so
+// the table is read in strides that the processor fetches ahead, and most walks end within
+// a few dozen symbols. A walk that reads an asterisk looks at the next two symbols at once
+// for the rest of a terminator: whether it has one there does not depend on when it is
+// looked at. Positions fit `Position` (32 bits for pictures of up to 2^31 pixels, which
+// halves what the walks keep). Gives the steps whose walk goes on, with where each stands.
 template <typename Position, typename OnEnd>
 std::vector<std::pair<std::uint64_t, WalkState>> WalkTogether(const WalkReadings& readings,
                                                               std::uint64_t from, std::uint64_t to,
                                                               std::uint64_t stretch, OnEnd onEnd) {
-    struct Walk {
-        Position position;
-        Position step;
-        std::uint32_t run;
-    };
+    constexpr unsigned kRound = 4;
     const auto count = static_cast<Position>(readings.Count());
-    std::vector<Walk> walks;
-    walks.reserve(to - from);
-    for (std::uint64_t step = from; step < to; ++step) {
-        walks.push_back({0, static_cast<Position>(step), 0});
+    const std::size_t walks = to - from;
+    std::vector<Position> positions(walks, 0);
+    std::vector<Position> steps(walks);
+    for (std::size_t i = 0; i < walks; ++i) {
+        steps[i] = static_cast<Position>(from + i);
     }
-    std::size_t alive = walks.size();
-    std::vector<std::uint8_t> classes(alive);
+    std::vector<std::uint8_t> classes(walks);
+    const auto next = [count](Position position, Position step) {
+        position += step;
+        return static_cast<Position>(position - (position >= count ? count : 0));
+    };
+    const auto isAsteriskAt = [&](Position position) {
+        return readings.WalkClass(position) == WalkReadings::kWalkAsterisk;
+    };
+    const auto isAsterisk = [&](std::uint64_t symbol, Position step) {
+        // symbol <= stretch + 2 and step < count keep the product far within 64 bits.
+        const std::uint64_t position = symbol * step % count;
+        return readings.WalkClass(position) == WalkReadings::kWalkAsterisk;
+    };
+    std::size_t alive = walks;
     std::uint64_t read = 0;
     while (alive > 0 && read < stretch) {
-        ++read;
-        // First every walk's next class, in a loop whose reads do not wait for each other,
-        // so that the processor has many of them under way at once.
-        for (std::size_t i = 0; i < alive; ++i) {
-            Walk& walk = walks[i];
-            // position + step < 2 count, which Position holds.
-            walk.position += walk.step;
-            walk.position -= walk.position >= count ? count : 0;
-            classes[i] = readings.WalkClass(walk.position);
+        const unsigned symbols = stretch - read >= kRound ? kRound : 1;
+        if (symbols == kRound) {
+            ReadRound<kRound>(readings, count, positions.data(), steps.data(), classes.data(),
+                              alive);
+        } else {
+            ReadRound<1>(readings, count, positions.data(), steps.data(), classes.data(), alive);
         }
+        // The low bit of each symbol's class alone marks an asterisk, both bits clear a
+        // pixel that no Encode writes.
+        const unsigned lowBits = 0x55U >> (2 * (kRound - symbols));
         std::size_t kept = 0;
         for (std::size_t i = 0; i < alive; ++i) {
-            Walk walk = walks[i];
-            walk.run = classes[i] == WalkReadings::kWalkAsterisk ? walk.run + 1 : 0;
-            if (walk.run == kTerminatorLength) [[unlikely]] {
-                onEnd(std::uint64_t{walk.step}, read);
-                continue;
+            const unsigned roundClasses = classes[i];
+            const unsigned low = roundClasses & lowBits;
+            const unsigned high = (roundClasses >> 1) & lowBits;
+            const Position step = steps[i];
+            if ((low & ~high) != 0) [[unlikely]] {
+                // The symbols in order, up to the first that ends the walk; where the round
+                // began, stepped forward.
+                Position position = positions[i];
+                for (unsigned back = 0; back < symbols; ++back) {
+                    position = position >= step ? position - step : position + (count - step);
+                }
+                bool ended = false;
+                for (unsigned symbol = 0; symbol < symbols && !ended; ++symbol) {
+                    const unsigned walkClass = (roundClasses >> (2 * symbol)) & 3U;
+                    position = next(position, step);
+                    if (walkClass == WalkReadings::kWalkEnds) {
+                        ended = true;
+                    } else if (walkClass == WalkReadings::kWalkAsterisk &&
+                               isAsteriskAt(next(position, step)) &&
+                               isAsteriskAt(next(next(position, step), step))) {
+                        onEnd(std::uint64_t{step}, read + symbol + kTerminatorLength);
+                        ended = true;
+                    }
+                }
+                if (ended) {
+                    continue;
+                }
             }
-            // Kept unless the pixel is one that no Encode writes; written without a
-            // branch, since about one read in twenty ends its walk.
-            walks[kept] = walk;
-            kept += classes[i] != WalkReadings::kWalkEnds ? 1 : 0;
+            positions[kept] = positions[i];
+            steps[kept] = step;
+            // Kept unless a pixel is one that no Encode writes; written without a branch,
+            // since about one walk in four ends within four symbols.
+            kept += (low | high) == lowBits ? 1 : 0;
         }
+        read += symbols;
         alive = kept;
     }
     std::vector<std::pair<std::uint64_t, WalkState>> going;
     going.reserve(alive);
     for (std::size_t i = 0; i < alive; ++i) {
-        going.push_back({walks[i].step, {walks[i].position, walks[i].run, read}});
+        // How many asterisks the walk has just read in a row (fewer than a terminator's).
+        std::uint64_t run = 0;
+        while (run < kTerminatorLength - 1 && run < read && isAsterisk(read - run, steps[i])) {
+            ++run;
+        }
+        going.push_back({steps[i], {positions[i], run, read}});
     }
     return going;
 }
@@ -342,7 +401,10 @@ SearchResult SearchHiddenMessages(const CarrierImage& picture, const SearchContr
     result.pixelCount = count;
     std::vector<ThreadFindings> found;
     if (readings.AsteriskCount() > 0 && !cancelled()) {
-        const PixelEvidence evidence(picture, readings);
+        // Learnt by the first thread that scores a reading, while the others walk on: most
+        // steps never need it, and a picture may have no reading at all.
+        std::optional<PixelEvidence> evidence;
+        std::once_flag evidenceLearnt;
         const StepSearch search(readings, control.cancel);
         constexpr std::uint64_t kStepsPerTask = 1 << 12;
         std::atomic<std::uint64_t> nextStep{0};
@@ -358,7 +420,8 @@ SearchResult SearchHiddenMessages(const CarrierImage& picture, const SearchContr
                 }
                 const std::uint64_t to = std::min(count, from + kStepsPerTask);
                 const auto onEnd = [&](std::uint64_t step, std::uint64_t end) {
-                    mine.Add(ScoredReading(readings, evidence, step, end));
+                    std::call_once(evidenceLearnt, [&] { evidence.emplace(picture, readings); });
+                    mine.Add(ScoredReading(readings, *evidence, step, end));
                 };
                 // Together as long as the walks run in photographs; longer walks, as on
                 // a flat area, go on alone, where landmarks bound their cost.

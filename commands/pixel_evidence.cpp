@@ -51,7 +51,7 @@ PixelEvidence::PixelEvidence(const CarrierImage& picture, const WalkReadings& re
     const std::uint64_t stride = std::max<std::uint64_t>(1, trueCount_ / kMostSamples);
     for (std::uint64_t i = 0; i < trueCount_ && i < readings.Count(); i += stride) {
         // Chance readings pass only pixels that an Encode could have written.
-        if (WalkReadings::IsWritten(readings.At(i))) {
+        if (readings.WalkClass(i) != WalkReadings::kWalkEnds) {
             seen[Bin(Residual(i))] += 1;
             total += 1;
         }

@@ -1,15 +1,16 @@
 #pragma once
 
-// What every position of the walk reads, worked out once for a whole picture into one
-// byte a position, so that a search over all steps looks each reading up instead of
-// splitting channels again.
+// What decides the walks at every position of a picture, worked out once into two bits a
+// position, so that a search over all steps looks it up instead of splitting channels
+// again; the readings themselves are worked out again for the few walks that read a
+// message.
 
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "codec/carrier_image.h"
+#include "codec/huge_pages.h"
 
 namespace zarventa {
 
@@ -25,14 +26,14 @@ class WalkReadings {
     // Reads every position from 0 to the single-precision pixel count less one, on
     // `threads` threads, until `cancel` is set. Positions past the picture's true pixel
     // count (the single-precision count can be larger) read the invalid colour, as the
-    // walk does.
+    // walk does. The picture must outlive the readings.
     WalkReadings(const CarrierImage& pixels, unsigned threads,
                  const std::atomic<bool>* cancel = nullptr);
 
     // The pixel count N of the walk: W x H in single precision.
-    std::uint64_t Count() const { return readings_.size(); }
-    ReadingIndex At(std::uint64_t position) const { return readings_[position]; }
-    const ReadingIndex* Data() const { return readings_.data(); }
+    std::uint64_t Count() const { return count_; }
+    // The reading at a position from 0 to Count() - 1.
+    ReadingIndex At(std::uint64_t position) const;
     // What decides a walk, four positions a byte (a quarter of the table, so that the
     // walks of a whole search find it in the processor's caches): kWalkEnds for a pixel
     // that no Encode writes, kWalkAsterisk, or kWalkGoesOn for any other symbol.
@@ -40,7 +41,8 @@ class WalkReadings {
     static constexpr std::uint8_t kWalkAsterisk = 1;
     static constexpr std::uint8_t kWalkGoesOn = 2;
     std::uint8_t WalkClass(std::uint64_t position) const {
-        return static_cast<std::uint8_t>((classes_[position >> 2] >> ((position & 3U) << 1)) & 3U);
+        return static_cast<std::uint8_t>(
+            (classes_.Data()[position >> 2] >> ((position & 3U) << 1)) & 3U);
     }
 
     // How many positions read an asterisk: without any, no walk reads a terminator.
@@ -57,8 +59,10 @@ class WalkReadings {
     static bool IsWritten(ReadingIndex reading) { return reading >= 1 && reading <= 81; }
 
   private:
-    std::vector<ReadingIndex> readings_;
-    std::vector<std::uint8_t> classes_;
+    const CarrierImage& pixels_;
+    std::uint64_t count_ = 0;
+    std::uint64_t trueCount_ = 0;
+    HugePageBytes classes_;
     std::uint64_t asterisks_ = 0;
     std::uint64_t unwritten_ = 0;
 };
@@ -66,5 +70,10 @@ class WalkReadings {
 // The reading of one colour, as ReadCodeValue gives it, as an alphabet place, or
 // kUnwritten for a colour that no Encode leaves behind.
 ReadingIndex ReadingOf(Colour colour);
+
+// The walk class (WalkReadings::kWalkEnds, kWalkAsterisk or kWalkGoesOn) of
+// ReadingOf(colour) for a colour of a picture (0x00BBGGRR), without working out the
+// reading.
+std::uint8_t WalkClassOf(Colour colour);
 
 }  // namespace zarventa
