@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "cli/batch_run.h"
@@ -26,6 +27,7 @@
 #include "files/picture_formats.h"
 #include "files/picture_pixels.h"
 #include "files/posix_file.h"
+#include "support/result.h"
 #include "translation/text_fill.h"
 #include "translation/translate.h"
 
@@ -34,16 +36,13 @@ namespace {
 
 // An outcome on its way out: the exit status, and the error line when there is one.
 struct Failure {
-    int status;
+    int status = kSuccess;
     std::string text;
     std::string reason = {};  // the text without the file's name
 };
 
 template <typename T>
-struct OrFailure {
-    std::optional<T> value;
-    Failure failure{kSuccess, {}};
-};
+using OrFailure = Result<T, Failure>;
 
 // How a file is named in a message: standard input and output by those words.
 std::string Named(const std::string& path) {
@@ -110,7 +109,7 @@ OrFailure<std::u16string> ReadKeyword(const CliArguments& arguments, const CliSt
         const OrFailure<std::string> file =
             ReadTextFile(*arguments.keyFile, streams, kKeywordInput);
         if (!file.value) {
-            return {std::nullopt, file.failure};
+            return {std::nullopt, file.error};
         }
         return {FirstLine(DecodeArgument(*file.value))};
     }
@@ -259,11 +258,11 @@ Failure EncodeIntoCopy(const CliArguments& arguments, CliStreams& streams, std::
 // that a file's name contradicts is refused too. All before anything is read or written.
 OrFailure<SavedFormat> ChooseOutput(const CliArguments& arguments) {
     const OutputFormatChoice given = ChooseOutputFormat(arguments.format);
-    if (!given.format) {
+    if (!given) {
         return {std::nullopt, {kUsageError, given.error}};
     }
     if (IsStandardStream(arguments.output)) {
-        return {*given.format};
+        return {*given.value};
     }
     const FileResult<SavedFormat> byName = OutputFormatForFileName(arguments.output);
     if (!byName) {
@@ -271,7 +270,7 @@ OrFailure<SavedFormat> ChooseOutput(const CliArguments& arguments) {
                 {kUsageError,
                  Fill(Tr("will not write %1: %2"), {Named(arguments.output), byName.error})}};
     }
-    if (arguments.format && *byName.value != *given.format) {
+    if (arguments.format && *byName.value != *given.value) {
         return {std::nullopt,
                 {kUsageError, Fill(Tr("--format %1 does not match the name of %2: a name ending "
                                       "in %3 is written as PNG, any other as a bitmap"),
@@ -316,7 +315,7 @@ Failure SaveOutput(const CarrierImage& carrier, const std::string& output, Saved
 Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16string keyword) {
     const OrFailure<SavedFormat> format = ChooseOutput(arguments);
     if (!format.value) {
-        return format.failure;
+        return format.error;
     }
     if (IsStandardStream(arguments.output) && streams.outIsTerminal) {
         return {kUsageError,
@@ -324,7 +323,7 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
     }
     OrFailure<std::string> bytes = ReadMessage(arguments, streams);
     if (!bytes.value) {
-        return bytes.failure;
+        return bytes.error;
     }
     if (arguments.protect && IsWeakKeyword(keyword)) {
         const std::string warning = Fill(Tr("warning: %1"), {EncodeUtf8(Tr(texts::kWeakKeyword))});
@@ -337,7 +336,7 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
         *format.value == SavedFormat::kBitmap ? PixelsFor::kCopying : PixelsFor::kWhole;
     OrFailure<PicturePixels> input = OpenPixels(arguments.input, purpose, streams);
     if (!input.value) {
-        return input.failure;
+        return input.error;
     }
     if (const BitmapPixelFile* file = input.value->File()) {
         // Each pixel of the walk costs a write and two reads in the copy: a message long
@@ -350,7 +349,7 @@ Failure Encode(const CliArguments& arguments, CliStreams& streams, std::u16strin
         }
         input = OpenPixels(arguments.input, PixelsFor::kWhole, streams);
         if (!input.value) {
-            return input.failure;
+            return input.error;
         }
     }
     std::u16string dialogText;
@@ -387,7 +386,7 @@ OrFailure<PicturePixels> OpenInput(const std::string& input, const CliStreams& s
                                    InputResult& failed) {
     OrFailure<PicturePixels> opened = OpenPixels(input, PixelsFor::kReading, streams);
     if (!opened.value) {
-        failed = FileError(opened.failure, opened.failure.reason);
+        failed = FileError(opened.error, opened.error.reason);
     }
     return opened;
 }
@@ -477,7 +476,7 @@ int RunCli(const CliArguments& arguments, CliStreams& streams) {
         return WriteText(std::string("zarventa-cli ") + kVersion + "\n", streams);
     }
     OrFailure<std::u16string> keyword = ReadKeyword(arguments, streams);
-    Failure result = keyword.failure;
+    Failure result = keyword.error;
     if (keyword.value) {
         if (arguments.command != CliCommand::kEncode) {
             return ReadEach(arguments, streams, *keyword.value);

@@ -14,9 +14,10 @@ OutputFormatChoice ChooseOutputFormat(const std::optional<std::string>& name) {
     if (const std::optional<SavedFormat> writer = WriterNamed(*name)) {
         return {*writer, {}};
     }
-    return {std::nullopt,
-            Fill(Tr("unknown format %1 (--format %2 or --format %3)"),
-                 {*name, SavedExtension(SavedFormat::kBitmap), SavedExtension(SavedFormat::kPng)})};
+    return OutputFormatChoice::Failed(
+        Fill(Tr("unknown format %1 (--format %2 or --format %3)"),
+                 {*name, SavedExtension(SavedFormat::kBitmap), SavedExtension(SavedFormat::kPng)})
+};
 }
 
 }  // namespace zarventa::cli

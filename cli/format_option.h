@@ -7,13 +7,12 @@
 #include <string>
 
 #include "files/picture_formats.h"
+#include "support/result.h"
 
 namespace zarventa::cli {
 
-struct OutputFormatChoice {
-    std::optional<SavedFormat> format;
-    std::string error;  // when there is no format: why, as a usage error
-};
+// When there is no format: why, as a usage error.
+using OutputFormatChoice = Result<SavedFormat>;
 
 // Nothing given is a bitmap.
 OutputFormatChoice ChooseOutputFormat(const std::optional<std::string>& name);
