@@ -16,8 +16,7 @@ OutputFormatChoice ChooseOutputFormat(const std::optional<std::string>& name) {
     }
     return OutputFormatChoice::Failed(
         Fill(Tr("unknown format %1 (--format %2 or --format %3)"),
-                 {*name, SavedExtension(SavedFormat::kBitmap), SavedExtension(SavedFormat::kPng)})
-};
+             {*name, SavedExtension(SavedFormat::kBitmap), SavedExtension(SavedFormat::kPng)}));
 }
 
 }  // namespace zarventa::cli

@@ -15,7 +15,7 @@ namespace zarventa {
 template <typename T, typename E = std::string>
 struct Result {
     std::optional<T> value;
-    E error;  // when there is no value
+    E error{};  // when there is no value
 
     static Result Failed(E why) { return {std::nullopt, std::move(why)}; }
     bool ok() const { return value.has_value(); }
