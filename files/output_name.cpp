@@ -1,7 +1,6 @@
 #include "files/output_name.h"
 
-#include <cctype>
-
+#include "support/ascii_case.h"
 #include "translation/text_fill.h"
 #include "translation/translate.h"
 
@@ -17,23 +16,7 @@ std::string Extension(std::string_view path) {
     if (dot == std::string_view::npos) {
         return {};
     }
-    std::string extension(name.substr(dot + 1));
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return extension;
-}
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return upper;
+    return AsciiLowercase(name.substr(dot + 1));
 }
 
 }  // namespace
@@ -58,7 +41,7 @@ FileResult<SavedFormat> OutputFormatForFileName(std::string_view path) {
     }
     return FileResult<SavedFormat>::Failed(
         Fill(Tr("Zarventa does not write %1 files; choose a name ending in %2 or %3"),
-             {Upper(ext), png, bitmap}));
+             {AsciiUppercase(ext), png, bitmap}));
 }
 
 }  // namespace zarventa

@@ -1,5 +1,6 @@
 #include "files/picture_formats.h"
 
+#include "support/ascii_case.h"
 #include "translation/translate.h"
 
 namespace zarventa {
@@ -59,16 +60,6 @@ std::string_view FirstOf(std::string_view list) {
     return list.substr(0, list.find(' '));
 }
 
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
 }  // namespace
 
 std::span<const PictureFormat> PictureFormats() {
@@ -107,7 +98,7 @@ const PictureFormat* FormatWithExtension(std::string_view extension) {
 }
 
 bool IsQtReadFormat(std::string_view qtName) {
-    const std::string lower = LowerAscii(qtName);
+    const std::string lower = AsciiLowercase(qtName);
     for (const PictureFormat& format : kPictureFormats) {
         if (format.read && ListHolds(format.qtNames, lower)) {
             return true;
@@ -117,7 +108,7 @@ bool IsQtReadFormat(std::string_view qtName) {
 }
 
 bool IsQtNameOf(std::string_view qtName, SavedFormat writer) {
-    return ListHolds(WrittenFormat(writer).qtNames, LowerAscii(qtName));
+    return ListHolds(WrittenFormat(writer).qtNames, AsciiLowercase(qtName));
 }
 
 std::string QtNameOf(const PictureFormat& format) {
