@@ -12,9 +12,11 @@ import os
 import struct
 import subprocess
 import sys
-import tempfile
 import unittest
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from scratch_folder import ScratchFolderTest  # noqa: E402
 
 CLI = None
 NO_MESSAGE = "No hidden message was found with this keyword."
@@ -44,10 +46,10 @@ def png(width, height):
             chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
-class CliScripting(unittest.TestCase):
+class CliScripting(ScratchFolderTest):
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = os.fsencode(self.tmp.name)
+        super().setUp()
+        self.dir = os.fsencode(self.dir)  # names are bytes here, as a script may give them
         home = os.path.join(self.dir, b"home")
         self.env = {k: v for k, v in os.environb.items()
                     if k not in (b"ZARVENTA_KEY", b"LD_DEBUG")}
@@ -57,17 +59,6 @@ class CliScripting(unittest.TestCase):
             self.env[name] = os.path.join(home, name.lower())
             os.makedirs(self.env[name], mode=0o700)
         self.plain = self.write(b"plain.bmp", bitmap(40, 30, 1))
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as file:
-            file.write(data)
-        return self.path(name)
 
     def cli(self, *args, stdin=b"", extra_env=None, stdout=subprocess.PIPE):
         env = dict(self.env)

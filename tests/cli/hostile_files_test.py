@@ -15,13 +15,13 @@ import stat
 import struct
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import hostile_pngs  # noqa: E402
+from scratch_folder import ScratchFolderTest  # noqa: E402
 
 CLI = None
 MODULE = None
@@ -43,22 +43,7 @@ def run(args, cli=None):
     return process.returncode, process.stdout, process.stderr.decode(errors="replace")
 
 
-class Hostile(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as file:
-            file.write(data)
-        return self.path(name)
-
+class Hostile(ScratchFolderTest):
     def peak(self, args, **kwargs):
         """Runs the program; returns status, stderr and its peak resident size in MiB."""
         process = subprocess.Popen([CLI] + args, stdout=subprocess.DEVNULL,

@@ -8,26 +8,7 @@
 set -euo pipefail
 
 program=$1
-work=$(mktemp -d)
-weston_pid=""
-program_pid=""
-cleanup() {
-    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n "$weston_pid" ]] && kill "$weston_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
-
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
+source "$(dirname "$0")/../../support/real_window_test.sh"
 
 command -v weston >/dev/null || skip "weston is not installed (Debian package weston)"
 command -v weston-screenshooter >/dev/null || skip "weston-screenshooter is not installed"
@@ -41,7 +22,7 @@ export WAYLAND_DISPLAY=zarventa-test
 # --debug lets weston-screenshooter take the output.
 weston --backend=headless-backend.so --use-pixman --debug --socket="$WAYLAND_DISPLAY" \
     --width=1024 --height=768 --idle-time=0 >"$work/weston.log" 2>&1 &
-weston_pid=$!
+server_pid=$!
 for _ in $(seq 200); do
     [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] && break
     sleep 0.1

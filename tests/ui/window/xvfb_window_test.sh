@@ -9,21 +9,7 @@ set -euo pipefail
 program=$1
 open_picture=${2:-}
 caption="Zarventa v1.60"
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/../../support/real_window_test.sh"
 
 # Waits up to 20 s for a command to succeed.
 wait_for() {
@@ -36,7 +22,7 @@ wait_for() {
 
 # The server picks a free display and writes its number to fd 3.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
+server_pid=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 # Once seen under a loaded parallel run: the program could not connect to the display
