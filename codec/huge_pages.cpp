@@ -19,12 +19,17 @@ void AdviseHugePages(void* start, std::size_t bytes) {
     if (bytes < kHugePage) {
         return;
     }
+    // The whole huge pages inside, found by offsets from the start, so that the pointer
+    // given on is the buffer's own.
     const auto first = reinterpret_cast<std::uintptr_t>(start);
-    const std::uintptr_t from = (first + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t to = (first + bytes) & ~(kHugePage - 1);
-    if (to > from) {
+    const std::uintptr_t skip = (kHugePage - first % kHugePage) % kHugePage;
+    if (bytes <= skip) {
+        return;
+    }
+    const std::size_t length = (bytes - skip) / kHugePage * kHugePage;
+    if (length > 0) {
         // A failure leaves the pages as they are, which is what they would be anyway.
-        static_cast<void>(madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE));
+        static_cast<void>(madvise(static_cast<std::uint8_t*>(start) + skip, length, MADV_HUGEPAGE));
     }
 #else
     static_cast<void>(start);

@@ -61,11 +61,12 @@ struct ClassesBySmallest {
             const std::int32_t whole = m % 28;
             for (std::int32_t odd = 0; odd < 3; ++odd) {
                 const std::int32_t fraction = odd == 0 ? 1 : (odd == 2 ? 2 : 0);
-                classes[static_cast<std::size_t>(3 * m + odd)] = ClassOfPlace(3 * whole + fraction);
+                const std::int32_t index = 3 * m + odd;
+                classes[static_cast<std::size_t>(index)] = ClassOfPlace(3 * whole + fraction);
             }
         }
     }
-    std::array<std::uint8_t, 3 * 256> classes{};
+    std::array<std::uint8_t, std::size_t{3} * 256> classes{};
 };
 
 const ClassesBySmallest& ClassTable() {
