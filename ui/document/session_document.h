@@ -2,9 +2,9 @@
 
 // What the window works on, in one place: the picture document (the carrier and what
 // changed in it) with the file it came from, the message as the commands see it, the
-// keyword, the switch Function >
-// Protect Message With Keyword, and the one state of a run. The window's views and
-// commands observe it; the command host is an adapter onto it.
+// keyword, the switch Function > Protect Message With Keyword, and the one state of a
+// run. The window's views and commands observe it; the command host is an adapter onto
+// it.
 
 #include <QObject>
 #include <QString>
