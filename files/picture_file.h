@@ -37,7 +37,9 @@ FileResult<LoadedPicture> LoadPicture(const QString& path,
 
 // A file starting with "BM" is read as a bitmap, whatever its name; anything else goes
 // to Qt's readers for PNG, JPEG and the PBM/PGM/PPM family, with the picture's size
-// checked before it is decoded and an allocation limit while it is.
+// checked before it is decoded and an allocation limit while it is. The bytes must have
+// passed the bounds first (BoundedPictureBytes, as LoadPictureBytes and the loads of a
+// file do): given a PNG whose chunk claims more than follows, libpng allocates the claim.
 FileResult<LoadedPicture> LoadPictureFromBytes(std::span<const std::uint8_t> bytes);
 FileResult<LoadedPicture> LoadPictureFromBytes(const QByteArray& bytes);
 
